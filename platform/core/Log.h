@@ -1,0 +1,55 @@
+#pragma once
+// The log: error, warning and info lines, each with an optional context object.
+// Lines go to every installed sink; with none installed they go to stderr.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Object;
+
+enum class LogSeverity { Error, Warning, Info };
+
+struct LogLine {
+    LogSeverity severity;
+    std::string_view text;
+    const Object* context;  // may be null; only valid during the call
+};
+
+namespace Log {
+using Sink = std::function<void(const LogLine&)>;
+
+void Error(std::string_view text, const Object* context = nullptr);
+void Warning(std::string_view text, const Object* context = nullptr);
+void Info(std::string_view text, const Object* context = nullptr);
+void Write(LogSeverity severity, std::string_view text, const Object* context = nullptr);
+
+// Returns an id for RemoveSink. While any sink is installed, stderr gets nothing unless
+// the stderr sink is installed too.
+int AddSink(Sink sink);
+void RemoveSink(int id);
+void StderrSink(const LogLine& line);
+const char* SeverityName(LogSeverity s);  // "error", "warning", "info"
+}  // namespace Log
+
+// Captures log lines for the lifetime of the object (tests).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    struct Entry {
+        LogSeverity severity;
+        std::string text;
+    };
+    const std::vector<Entry>& Lines() const { return _lines; }
+    bool Contains(std::string_view text) const;
+    int Count(LogSeverity s) const;
+    void Clear() { _lines.clear(); }
+
+private:
+    std::vector<Entry> _lines;
+    int _id;
+};
