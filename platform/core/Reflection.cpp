@@ -1,0 +1,60 @@
+#include "Reflection.h"
+
+#include <unordered_map>
+
+void TypeInfo::VisitAll(void* obj, FieldVisitor& v) const {
+    if (base) base->VisitAll(obj, v);
+    for (auto& f : fields) f->Visit(obj, v);
+}
+
+void TypeInfo::CopyAll(const void* src, void* dst) const {
+    if (base) base->CopyAll(src, dst);
+    for (auto& f : fields) f->Copy(src, dst);
+}
+
+void TypeInfo::RemapAll(void* obj, const RefRemap& remap) const {
+    if (base) base->RemapAll(obj, remap);
+    for (auto& f : fields) f->Remap(obj, remap);
+}
+
+const OperationInfo* TypeInfo::FindOperation(const std::string& op) const {
+    for (auto& o : operations)
+        if (o.name == op) return &o;
+    return base ? base->FindOperation(op) : nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+namespace {
+struct Registry {
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName;
+    std::vector<const TypeInfo*> all;
+};
+Registry& GetRegistry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+namespace TypeRegistry {
+const TypeInfo* Find(const std::string& name) {
+    auto& r = GetRegistry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+TypeInfo& Add(const std::string& name) {
+    auto& r = GetRegistry();
+    auto& slot = r.byName[name];
+    if (!slot) {
+        slot = std::make_unique<TypeInfo>();
+        slot->name = name;
+        r.all.push_back(slot.get());
+    }
+    return *slot;
+}
+const std::vector<const TypeInfo*>& All() { return GetRegistry().all; }
+}  // namespace TypeRegistry

@@ -1,0 +1,64 @@
+#pragma once
+// Position, rotation and scale relative to a parent, children in sibling order.
+#include "Component.h"
+#include "Matrix4x4.h"
+#include "Quaternion.h"
+#include "Vector3.h"
+
+#include <string_view>
+#include <vector>
+
+class Transform final : public Component {
+    RS_COMPONENT(Transform)
+public:
+    Transform* GetParent() const { return _parent; }
+    // Keeps the world pose when worldPositionStays, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    Transform* Find(std::string_view childName) const;  // direct child by name, or "A/B/C"
+    Transform* Root();
+
+    Vector3 localPosition() const { return _localPosition; }
+    Quaternion localRotation() const { return _localRotation; }
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+    Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+    Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().InverseAffine(); }
+    Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+
+    void Translate(Vector3 d) { SetPosition(position() + d); }
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;  // non-owning; objects are owned by the scene
+    Vector3 _localPosition{};
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
+};
