@@ -1,0 +1,39 @@
+#pragma once
+// Settings kept in one small JSON file (an object of integers) in a given folder.
+// Every write replaces the file atomically, so a crash or power loss leaves either the
+// old or the new content. A file that cannot be read or parsed is moved aside under a
+// fresh name, reported once, and the store starts from no values.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "PrefsStore.h"
+
+class FilePrefsStore : public PrefsStore {
+public:
+    static constexpr const char* FileName = "settings.json";
+
+    // Reads the file now; a missing file is a fresh start. The folder is created at the
+    // first write if it does not exist.
+    explicit FilePrefsStore(std::filesystem::path folder);
+
+    std::optional<int> Get(std::string_view key) const override;
+    void Set(std::string_view key, int value) override;
+    void DeleteAll() override;
+
+    const std::filesystem::path& FilePath() const { return _file; }
+
+private:
+    void Load();
+    void SetAside(const std::string& reason);
+    void Save();
+
+    std::filesystem::path _folder;
+    std::filesystem::path _file;
+    std::map<std::string, int, std::less<>> _values;
+    // False after a damaged file could not be moved aside: writing would destroy it.
+    bool _canSave = true;
+    // A failing save is reported once until a save succeeds again.
+    bool _saveFailing = false;
+};

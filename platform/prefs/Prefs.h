@@ -1,0 +1,25 @@
+#pragma once
+// Persisted integer settings under string keys, over a pluggable store. The store is kept
+// in memory until the program installs a persistent one.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "PrefsStore.h"
+
+namespace Prefs {
+using WriteObserver = std::function<void(std::string_view key, int value)>;
+
+// The stored value, or defaultValue when the key was never written.
+int GetInt(std::string_view key, int defaultValue = 0);
+// Writes through to the store. A key that is not valid UTF-8 is refused with an error
+// line, since no store could write it back faithfully.
+void SetInt(std::string_view key, int value);
+bool HasKey(std::string_view key);
+void DeleteAll();
+
+// Replaces the store; null installs a fresh memory store.
+void SetStore(std::unique_ptr<PrefsStore> store);
+// Called after every accepted write; an empty function removes the observer.
+void SetWriteObserver(WriteObserver observer);
+}  // namespace Prefs

@@ -1,0 +1,14 @@
+#pragma once
+// Where persisted integer settings live: memory, a file, or (on the web) local storage.
+#include <optional>
+#include <string_view>
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+    // The stored value, or none when the key was never written.
+    virtual std::optional<int> Get(std::string_view key) const = 0;
+    // Stores the value; a store that persists does so before returning.
+    virtual void Set(std::string_view key, int value) = 0;
+    virtual void DeleteAll() = 0;
+};
