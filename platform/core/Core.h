@@ -1,5 +1,6 @@
 #pragma once
 // Everything of the engine core in one include, for programs and tests.
+#include "Asset.h"
 #include "Callback.h"
 #include "Color.h"
 #include "Component.h"
@@ -13,6 +14,7 @@
 #include "Ref.h"
 #include "Reflection.h"
 #include "Scene.h"
+#include "Screen.h"
 #include "Sequence.h"
 #include "Time.h"
 #include "Transform.h"

@@ -1,0 +1,12 @@
+#include "Asset.h"
+
+namespace {
+int g_nextAssetId = 1 << 24;  // apart from scene objects' ids
+}
+
+Asset::Asset() : _instanceId(g_nextAssetId++) {}
+
+const TypeInfo& Asset::StaticType() {
+    static TypeInfo& info = TypeRegistry::Add("Asset");
+    return info;
+}

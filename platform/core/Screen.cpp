@@ -1,0 +1,15 @@
+#include "Screen.h"
+
+namespace {
+int g_width = 1080;
+int g_height = 1920;
+}  // namespace
+
+namespace Screen {
+int Width() { return g_width; }
+int Height() { return g_height; }
+void SetSize(int width, int height) {
+    g_width = width > 0 ? width : 1;
+    g_height = height > 0 ? height : 1;
+}
+}  // namespace Screen
