@@ -28,6 +28,13 @@ FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path folder)
     : _folder(std::move(folder)), _file(_folder / FileName) {}
 
 void FileAnalyticsSink::Record(std::string_view call, std::optional<int> level) {
+    // An empty folder is what DataFolder() gives when it fails: record nothing rather
+    // than write into the working directory.
+    if (_folder.empty()) {
+        if (!_failing) Log::Warning("No data folder for analytics; reports are not recorded.");
+        _failing = true;
+        return;
+    }
     nlohmann::ordered_json entry;
     entry["time"] = UtcNow();
     entry["event"] = std::string(call);

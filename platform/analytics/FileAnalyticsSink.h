@@ -9,6 +9,7 @@ class FileAnalyticsSink : public AnalyticsSink {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
 
+    // The folder is created at the first report; an empty one records nothing.
     explicit FileAnalyticsSink(std::filesystem::path folder);
     void Record(std::string_view call, std::optional<int> level) override;
 

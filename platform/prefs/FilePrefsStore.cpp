@@ -131,6 +131,13 @@ std::string Serialize(const Values& values) {
 
 FilePrefsStore::FilePrefsStore(std::filesystem::path folder)
     : _folder(std::move(folder)), _file(_folder / FileName) {
+    // An empty folder is what DataFolder() gives when it fails; it must not turn into
+    // the working directory.
+    if (_folder.empty()) {
+        Log::Error("No data folder for the settings; changes are kept only until the game closes.");
+        _canSave = false;
+        return;
+    }
     Load();
 }
 

@@ -15,7 +15,7 @@ public:
     static constexpr const char* FileName = "settings.json";
 
     // Reads the file now; a missing file is a fresh start. The folder is created at the
-    // first write if it does not exist.
+    // first write if it does not exist. An empty folder keeps the values in memory only.
     explicit FilePrefsStore(std::filesystem::path folder);
 
     std::optional<int> Get(std::string_view key) const override;

@@ -93,7 +93,7 @@ TEST_F(AnalyticsTest, FileSinkClosesOffALineCutShortByACrash) {
     EXPECT_EQ(nlohmann::json::parse(lines[2])["level"], 3);
 }
 
-TEST_F(AnalyticsTest, UnwritableFolderWarnsOnceAndReturns) {
+TEST_F(AnalyticsTest, UnusableFolderWarnsOnceAndWritesNowhereElse) {
     TempFolder parent("analytics-blocked");
     TempFolder::Write(parent / "blocker", "x");
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(parent / "blocker" / "data"));
@@ -106,4 +106,15 @@ TEST_F(AnalyticsTest, UnwritableFolderWarnsOnceAndReturns) {
     EXPECT_EQ(log.Count(LogSeverity::Warning), 1);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(observed, 2);  // the trace does not depend on the file
+
+    // An empty folder (a failed data folder) records nothing, not into the working directory.
+    TempFolder cwd("analytics-cwd");
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    Analytics::SetSink(std::make_unique<FileAnalyticsSink>(std::filesystem::path()));
+    Analytics::LevelStarted(2);
+    Analytics::LevelStarted(3);
+    std::filesystem::current_path(old);
+    EXPECT_TRUE(cwd.Entries().empty());
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 2);
 }

@@ -162,6 +162,21 @@ TEST(FilePrefsStoreTest, UnwritableFolderKeepsValuesForTheSessionAndReportsOnce)
     EXPECT_EQ(TempFolder::Read(parent / "blocker"), "a file where a folder should be");
 }
 
+TEST(FilePrefsStoreTest, EmptyFolderNeverWritesIntoTheWorkingDirectory) {
+    TempFolder cwd("prefs-cwd");
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    {
+        LogCapture log;
+        FilePrefsStore store{std::filesystem::path()};
+        store.Set("level", 2);
+        EXPECT_EQ(store.Get("level"), 2);
+        EXPECT_EQ(log.Count(LogSeverity::Error), 1);
+    }
+    std::filesystem::current_path(old);
+    EXPECT_TRUE(cwd.Entries().empty());
+}
+
 TEST(FilePrefsStoreTest, DeleteAllLeavesAnEmptyObject) {
     TempFolder folder("prefs-deleteall");
     FilePrefsStore store(folder.Path());
