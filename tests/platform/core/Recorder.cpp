@@ -1,0 +1,3 @@
+#include "Recorder.h"
+
+RS_REGISTER_COMPONENT(Recorder, Component)
