@@ -1,0 +1,3 @@
+#include "LevelController.h"
+
+RS_REGISTER_COMPONENT(LevelController, Component)
