@@ -1,0 +1,77 @@
+#pragma once
+// The desktop window: a resizable GLFW window with a GL ES 3.0 context, the presses of the
+// primary mouse button as pointer-down events, and the refresh rate of the monitor it
+// shows on. Positions are framebuffer pixels from the bottom-left, so they match what the
+// renderer draws on HiDPI screens too.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Vector2.h"
+
+struct GLFWwindow;
+
+struct WindowSettings {
+    int width = 540;  // in screen coordinates (the desktop's units, not always pixels)
+    int height = 960;
+    std::string title = "Rootswing";
+    bool resizable = true;
+    int samples = 4;       // multisampling of the default framebuffer; 0 for none
+    int swapInterval = 1;  // 1 waits for the display's refresh
+};
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// A rate as a ratio of whole numbers (GLFW reports whole hertz: numerator / 1).
+struct RefreshRate {
+    int numerator = 60;
+    int denominator = 1;
+    double Hz() const { return denominator > 0 ? static_cast<double>(numerator) / denominator : 0; }
+};
+
+class GlfwWindow {
+public:
+    GlfwWindow();
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    // False with no X11 or Wayland display in the environment, or when GLFW cannot
+    // start on it.
+    static bool DisplayAvailable();
+
+    // Opens the window and makes its context current. False, with the reason logged, on
+    // failure.
+    bool Open(const WindowSettings& settings = {});
+    bool IsOpen() const { return _window != nullptr; }
+    void Close();
+
+    bool ShouldClose() const;
+    void MakeCurrent();
+    void SwapBuffers();
+    // Forgets the previous poll's presses, then gathers the new ones.
+    void PollEvents();
+
+    // Presses since the last poll, oldest first.
+    const std::vector<Vector2>& PointerDowns() const { return _pointerDowns; }
+    bool PointerDownThisFrame() const { return !_pointerDowns.empty(); }
+    PixelSize FramebufferSize() const;
+    RefreshRate MonitorRefreshRate() const;
+
+    // A cursor position in window coordinates (top-left origin) as framebuffer pixels
+    // from the bottom-left.
+    static Vector2 ToFramebufferPixels(Vector2 cursor, PixelSize windowSize, PixelSize framebufferSize);
+
+private:
+    struct WindowDeleter {
+        void operator()(GLFWwindow* w) const;
+    };
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+    std::unique_ptr<GLFWwindow, WindowDeleter> _window;
+    std::vector<Vector2> _pointerDowns;
+    bool _glfwStarted = false;
+};
