@@ -1,0 +1,99 @@
+#include "Canvas.h"
+
+#include "RectTransform.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+RS_REGISTER_COMPONENT(Canvas, Component)
+
+namespace {
+struct Registry {
+    std::vector<Ref<Canvas>> canvases;
+    // The scene whose input phase runs the layout pass, and a token that expires with it.
+    Scene* scene = nullptr;
+    std::weak_ptr<int> alive;
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+void InstallPass() {
+    Registry& r = R();
+    Scene* scene = Scene::Current();
+    if (!scene || (r.scene == scene && !r.alive.expired())) return;
+    auto token = std::make_shared<int>(0);
+    r.scene = scene;
+    r.alive = token;
+    scene->AddSystem(FramePhase::Input, [token, scene] {
+        if (R().scene == scene) Canvas::LayoutAll();
+    });
+}
+
+void LayoutTree(Transform* t) {
+    GameObject* go = t->GetGameObject();
+    for (auto& c : go->Components())
+        if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && rt->IsAlive()) rt->ApplyLayout();
+    for (size_t i = 0, n = t->ChildCount(); i < n; ++i) LayoutTree(t->GetChild(i));
+}
+}  // namespace
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::Awake() {
+    auto& list = R().canvases;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& c) { return !c; }), list.end());
+    list.emplace_back(this);
+    InstallPass();
+    Layout();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* p = GetTransform()->GetParent(); p; p = p->GetParent())
+        if (p->GetGameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::ScaleFactor() const {
+    if (!IsRootCanvas()) return 1;
+    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+    float sx = float(Screen::Width()) / referenceResolution.x;
+    float sy = float(Screen::Height()) / referenceResolution.y;
+    return std::min(sx, sy);
+}
+
+Vector2 Canvas::Size() const {
+    if (!IsRootCanvas()) {
+        if (auto* rt = GetComponent<RectTransform>()) return rt->Size();
+        return referenceResolution;
+    }
+    float s = ScaleFactor();
+    return {float(Screen::Width()) / s, float(Screen::Height()) / s};
+}
+
+void Canvas::Layout() {
+    Transform* t = GetTransform();
+    if (IsRootCanvas()) {
+        float s = ScaleFactor();
+        Vector3 centre{float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f, 0};
+        if (!(t->position() == centre)) t->SetPosition(centre);
+        if (!(t->rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
+        if (!(t->localScale() == Vector3{s, s, s})) t->SetLocalScale({s, s, s});
+    }
+    LayoutTree(t);
+}
+
+void Canvas::LayoutAll() {
+    auto& list = R().canvases;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Canvas* c = list[i].Get(); c && c->IsRootCanvas()) c->Layout();
+}

@@ -1,0 +1,7 @@
+#include "StandaloneInputModule.h"
+
+#include "UiSearch.h"
+
+RS_REGISTER_COMPONENT(StandaloneInputModule, Component)
+
+StandaloneInputModule* StandaloneInputModule::Current() { return UiSearch::FirstEnabled<StandaloneInputModule>(); }
