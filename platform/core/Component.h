@@ -46,6 +46,9 @@ public:
     uint32_t Phases() const { return _phases; }
 
     // Phases. Public so that the loop and the physics layer can call them; game code overrides.
+    // Added from code (AddComponent<T>), before its set-up; not for loaded or copied ones,
+    // whose fields come from their source. A box collider fits itself to the mesh here.
+    virtual void OnAdded() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -29,7 +29,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return Attach(type.createComponent(), type.phases);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases, bool added) {
     if (!IsAlive()) return nullptr;
     Component* raw = c.get();
     raw->_gameObject = this;
@@ -37,7 +37,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases) {
     _components.push_back(std::move(c));
     if (Scene* s = Scene::Current()) {
         s->Register(raw);
-        if (_activeInHierarchy && s->_suspendActivation == 0) s->Activate(raw);
+        if (added) raw->OnAdded();
+        if (raw->IsAlive() && _activeInHierarchy && s->_suspendActivation == 0) s->Activate(raw);
     }
     return raw;
 }

@@ -44,7 +44,7 @@ private:
     friend class Component;
     friend class Transform;
     GameObject();
-    Component* Attach(std::unique_ptr<Component> c, uint32_t phases);
+    Component* Attach(std::unique_ptr<Component> c, uint32_t phases, bool added = false);
 
     Transform* _transform = nullptr;  // owned in _components[0]
     std::vector<std::unique_ptr<Component>> _components;
@@ -59,7 +59,7 @@ private:
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    return static_cast<T*>(Attach(std::make_unique<T>(), component_detail::PhasesOf<T>()));
+    return static_cast<T*>(Attach(std::make_unique<T>(), component_detail::PhasesOf<T>(), true));
 }
 
 template <class T>

@@ -11,10 +11,12 @@
 
 namespace {
 Scene* g_current = nullptr;
+uint64_t g_nextSerial = 1;
 }
 
 Scene::Scene() {
     g_current = this;
+    _serial = g_nextSerial++;
     ResetTimeState();
 }
 

@@ -29,6 +29,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     static Scene* Current();
+    // Unique for every scene made in this process: a new scene may reuse an old one's
+    // address, so services that keep per-scene state compare this, not the pointer.
+    uint64_t Serial() const { return _serial; }
 
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // Destroyed at once for every reference; freed at the end of the frame.
@@ -89,6 +92,7 @@ private:
     std::vector<System> _systems;
     int _nextSystemId = 1;
     int _suspendActivation = 0;
+    uint64_t _serial = 0;
     bool _anyDestroyed = false;
 };
 

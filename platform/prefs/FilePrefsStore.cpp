@@ -156,6 +156,17 @@ void FilePrefsStore::Set(std::string_view key, int value) {
     Save();
 }
 
+void FilePrefsStore::SetMany(std::span<const std::pair<std::string_view, int>> values) {
+    for (auto& [key, value] : values) {
+        auto it = _values.find(key);
+        if (it != _values.end())
+            it->second = value;
+        else
+            _values.emplace(std::string(key), value);
+    }
+    Save();  // one atomic replacement for all of them
+}
+
 void FilePrefsStore::DeleteAll() {
     _values.clear();
     Save();

@@ -21,6 +21,7 @@ public:
     std::optional<int> Get(std::string_view key) const override;
     void Set(std::string_view key, int value) override;
     void DeleteAll() override;
+    void SetMany(std::span<const std::pair<std::string_view, int>> values) override;
 
     const std::filesystem::path& FilePath() const { return _file; }
 

@@ -72,6 +72,19 @@ void SetInt(std::string_view key, int value) {
     }
 }
 
+void SetInts(std::span<const std::pair<std::string_view, int>> values) {
+    for (auto& [key, value] : values)
+        if (!IsValidUtf8(key)) {
+            Log::Error("A setting key that is not valid UTF-8 was not stored.");
+            return;
+        }
+    StoreSlot()->SetMany(values);
+    if (WriteObserver& observer = ObserverSlot()) {
+        WriteObserver call = observer;
+        for (auto& [key, value] : values) call(key, value);
+    }
+}
+
 bool HasKey(std::string_view key) { return StoreSlot()->Get(key).has_value(); }
 
 void DeleteAll() { StoreSlot()->DeleteAll(); }

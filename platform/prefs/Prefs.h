@@ -15,6 +15,8 @@ int GetInt(std::string_view key, int defaultValue = 0);
 // Writes through to the store. A key that is not valid UTF-8 is refused with an error
 // line, since no store could write it back faithfully.
 void SetInt(std::string_view key, int value);
+// Several values as one write: after a crash either all of them or none are stored.
+void SetInts(std::span<const std::pair<std::string_view, int>> values);
 bool HasKey(std::string_view key);
 void DeleteAll();
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where persisted integer settings live: memory, a file, or (on the web) local storage.
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 class PrefsStore {
 public:
@@ -11,4 +13,8 @@ public:
     // Stores the value; a store that persists does so before returning.
     virtual void Set(std::string_view key, int value) = 0;
     virtual void DeleteAll() = 0;
+    // Stores several values as one write: a store that persists keeps all or none of them.
+    virtual void SetMany(std::span<const std::pair<std::string_view, int>> values) {
+        for (auto& [k, v] : values) Set(k, v);
+    }
 };

@@ -1,0 +1,46 @@
+#include "BoxCollider.h"
+
+#include "Physics.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Renderer.h"
+
+RS_REGISTER_COMPONENT(BoxCollider, Component)
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Field("isTrigger", &BoxCollider::isTrigger)
+        .Field("excludeLayers", &BoxCollider::excludeLayers);
+}
+
+void BoxCollider::OnAdded() {
+    MeshBounds bounds;
+    if (LocalMeshBounds(*GetGameObject(), bounds)) {
+        center = bounds.center;
+        size = bounds.size;
+    }
+}
+
+void BoxCollider::Awake() {
+    PhysicsWorld& w = Physics::World();
+    _id = w.CreateCollider(OrientedBox::FromCollider(center, size, GetTransform()->LocalToWorldMatrix()),
+                           GetGameObject()->GetLayer());
+    w.SetUserValue(_id, Ref<BoxCollider>(this).Key());
+    Physics::Register(this);
+}
+
+void BoxCollider::OnDestroy() {
+    Physics::World().DestroyCollider(_id);
+    Physics::Unregister(this);
+    _id = {};
+}
+
+Vector3 BoxCollider::WorldCenter() const { return GetTransform()->TransformPoint(center); }
+
+BoxCollider* BoxCollider::FromId(ColliderId id) {
+    PhysicsWorld& w = Physics::World();
+    if (!w.IsAlive(id)) return nullptr;
+    uint64_t key = w.UserValue(id);
+    Object* o = ObjectTable::Lookup(static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32));
+    return dynamic_cast<BoxCollider*>(o);
+}
