@@ -1,0 +1,103 @@
+#include "UiFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+void ExpectRect(UiRect actual, UiRect expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+struct Panel {
+    RectTransform* corner;   // bottom-left anchored, pivot bottom-left
+    RectTransform* stretch;  // fills the canvas less a 20 px margin
+    RectTransform* badge;    // top-right anchored, pivot top-right
+    RectTransform* centre;   // centred in the stretched panel
+};
+
+Panel Build(UiFixture& f) {
+    Panel p;
+    p.corner = f.Rect("Corner", nullptr, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
+    p.stretch = f.Rect("Stretch", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    p.badge = f.Rect("Badge", nullptr, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100});
+    p.centre = f.Rect("Centre", p.stretch->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    return p;
+}
+}  // namespace
+
+// The same authored layout on three screens: the reference, one of half its size (all
+// scaled by a half), and a taller one (the canvas grows upward at scale 1).
+TEST(UiLayout, AnchorsAndPivotsLayOutToScreenRectsOnEveryScreen) {
+    struct Case {
+        int width, height;
+        UiRect corner, stretch, badge, centre;
+    };
+    const Case cases[] = {
+        {1080, 1920, {10, 20, 100, 50}, {20, 20, 1040, 1880}, {870, 1810, 200, 100}, {490, 910, 100, 100}},
+        {540, 960, {5, 10, 50, 25}, {10, 10, 520, 940}, {435, 905, 100, 50}, {245, 455, 50, 50}},
+        {1080, 2400, {10, 20, 100, 50}, {20, 20, 1040, 2360}, {870, 2290, 200, 100}, {490, 1150, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        UiFixture f(c.width, c.height);
+        Panel p = Build(f);
+        ExpectRect(p.corner->ScreenRect(), c.corner);
+        ExpectRect(p.stretch->ScreenRect(), c.stretch);
+        ExpectRect(p.badge->ScreenRect(), c.badge);
+        ExpectRect(p.centre->ScreenRect(), c.centre);
+        // World position is the pivot's screen position.
+        Vector3 badgePivot = p.badge->GetTransform()->position();
+        EXPECT_NEAR(badgePivot.x, c.badge.x + c.badge.width, 1e-3f);
+        EXPECT_NEAR(badgePivot.y, c.badge.y + c.badge.height, 1e-3f);
+        ExpectRect(ScreenRectOf(*p.centre->GetGameObject()), c.centre);
+    }
+}
+
+// The screen changes between frames: the next frame's layout follows it, keeping a move
+// made through the Transform (a tween) as an offset from the anchors.
+TEST(UiLayout, AScreenChangeRelaysOutAndKeepsMovesMadeThroughTheTransform) {
+    UiFixture f;
+    Panel p = Build(f);
+    Transform* badge = p.badge->GetTransform();
+    badge->SetPosition(badge->position() + Vector3{-100, 0, 0});
+    f.Frames(1);
+    EXPECT_EQ(p.badge->anchoredPosition, (Vector2{-110, -10}));
+    Screen::SetSize(1080, 2400);
+    f.Frames(1);
+    ExpectRect(p.badge->ScreenRect(), {770, 2290, 200, 100});
+    ExpectRect(p.stretch->ScreenRect(), {20, 20, 1040, 2360});
+
+    // Writing the anchored position moves it at the next layout; SetAnchoredPosition at once.
+    p.badge->anchoredPosition = {-10, -10};
+    f.Frames(1);
+    ExpectRect(p.badge->ScreenRect(), {870, 2290, 200, 100});
+    p.corner->SetAnchoredPosition({0, 0});
+    ExpectRect(p.corner->ScreenRect(), {0, 0, 100, 50});
+}
+
+TEST(UiLayout, ScaleAndRotationTurnAboutThePivotAndWidthCanBeSet) {
+    UiFixture f;
+    Panel p = Build(f);
+    Transform* t = p.corner->GetTransform();
+    t->SetLocalScale({2, 2, 1});
+    ExpectRect(p.corner->ScreenRect(), {10, 20, 200, 100});
+    t->SetLocalScale({1, 1, 1});
+    t->SetLocalRotation(Quaternion::Euler(0, 0, 90));  // counter-clockwise about the bottom-left
+    ExpectRect(p.corner->ScreenRect(), {-40, 20, 50, 100});
+
+    // Hit tests follow the turned rectangle, not its bounds; a rectangle scaled to nothing
+    // holds no point.
+    t->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+    EXPECT_TRUE(p.corner->ContainsScreenPoint({10 + 17.7f, 20 + 53.0f}));
+    EXPECT_FALSE(p.corner->ContainsScreenPoint({10 + 60, 20 + 10}));  // inside the bounds only
+    t->SetLocalRotation(Quaternion::Identity());
+    t->SetLocalScale({0, 0, 0});
+    EXPECT_FALSE(p.corner->ContainsScreenPoint({10, 20}));
+    t->SetLocalScale({1, 1, 1});
+
+    p.stretch->SetWidth(100);
+    EXPECT_NEAR(p.stretch->Size().x, 100, 1e-4f);
+    EXPECT_NEAR(p.stretch->Size().y, 1880, 1e-4f);
+}
