@@ -1,0 +1,3 @@
+#include "MeshRenderer.h"
+
+RS_REGISTER_COMPONENT(MeshRenderer, Renderer)

@@ -1,0 +1,3 @@
+#include "SkinnedMeshRenderer.h"
+
+RS_REGISTER_COMPONENT(SkinnedMeshRenderer, Renderer)
