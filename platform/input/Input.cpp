@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <array>
-#include <memory>
+#include <cstdint>
 
 namespace {
 // Presses waiting for a frame. A player cannot press this often between two frames; the
@@ -12,10 +12,7 @@ namespace {
 constexpr size_t kMaxPending = 16;
 
 struct State {
-    // The scene whose frames sample us, and a token its system holds: the token expires
-    // with the scene, so a new scene at the same address is told apart.
-    Scene* scene = nullptr;
-    std::weak_ptr<int> alive;
+    uint64_t scene = 0;  // the serial of the scene whose frames sample us
 
     std::array<Vector2, kMaxPending> pending{};
     size_t pendingCount = 0;
@@ -50,7 +47,7 @@ void TakePending() {
     Apply(p);
 }
 
-void Sample(Scene* owner) {
+void Sample(uint64_t owner) {
     State& s = S();
     if (s.scene != owner) return;
     s.frame = Time::FrameCount();
@@ -60,7 +57,7 @@ void Sample(Scene* owner) {
     TakePending();
 }
 
-void Close(Scene* owner) {
+void Close(uint64_t owner) {
     if (S().scene == owner) S().open = false;
 }
 
@@ -68,21 +65,21 @@ void Close(Scene* owner) {
 void Bind() {
     State& s = S();
     Scene* scene = Scene::Current();
-    if (!scene || (s.scene == scene && !s.alive.expired())) return;
-    auto token = std::make_shared<int>(0);
-    s.scene = scene;
-    s.alive = token;
+    if (!scene || s.scene == scene->Serial()) return;
+    uint64_t serial = scene->Serial();
+    s.scene = serial;
     s.pendingCount = 0;
     s.frame = -1;
     s.open = s.down = s.taken = false;
     s.position = {};
-    scene->AddSystem(FramePhase::Input, [token, scene] { Sample(scene); });
-    scene->AddSystem(FramePhase::BeforeUpdate, [token, scene] { Close(scene); });
+    scene->AddSystem(FramePhase::Input, [serial] { Sample(serial); });
+    scene->AddSystem(FramePhase::BeforeUpdate, [serial] { Close(serial); });
 }
 
 bool Current() {
     const State& s = S();
-    return s.scene == Scene::Current() && !s.alive.expired() && s.frame == Time::FrameCount();
+    const Scene* scene = Scene::Current();
+    return scene && s.scene == scene->Serial() && s.frame == Time::FrameCount();
 }
 }  // namespace
 

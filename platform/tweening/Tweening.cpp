@@ -13,8 +13,6 @@
 namespace {
 enum class Kind : uint8_t { LocalRotateAdd, LocalRotateTo, LocalScaleTo, DelayedCall };
 
-struct Token;
-
 struct Record {
     uint32_t generation = 0;
     bool live = false;
@@ -38,10 +36,7 @@ struct Pool {
     std::vector<uint32_t> free;
     uint32_t nextGeneration = 1;  // never reset, so a handle from an earlier scene stays dead
 
-    // The scene whose frames advance us, and a token its system holds: when the scene
-    // goes, so does the token, and everything it left pending is dropped.
-    Scene* scene = nullptr;
-    std::weak_ptr<Token> alive;
+    uint64_t scene = 0;  // the serial of the scene whose frames advance us
 
     void Clear() {
         records.clear();
@@ -55,21 +50,28 @@ Pool& P() {
     return p;
 }
 
+// Held by the scene's system: when the scene goes, whatever it left pending goes with it.
 struct Token {
-    ~Token() { P().Clear(); }
+    explicit Token(uint64_t s) : scene(s) {}
+    Token(const Token&) = delete;
+    Token& operator=(const Token&) = delete;
+    uint64_t scene;
+    ~Token() {
+        if (P().scene == scene) P().Clear();
+    }
 };
 
-void Advance(Scene* owner);
+void Advance(uint64_t owner);
 
 void Bind() {
     Pool& p = P();
     Scene* scene = Scene::Current();
-    if (!scene || (p.scene == scene && !p.alive.expired())) return;
+    if (!scene || p.scene == scene->Serial()) return;
     p.Clear();
-    auto token = std::make_shared<Token>();
-    p.scene = scene;
-    p.alive = token;
-    scene->AddSystem(FramePhase::BeforeUpdate, [token, scene] { Advance(scene); });
+    uint64_t serial = scene->Serial();
+    p.scene = serial;
+    auto token = std::make_shared<Token>(serial);
+    scene->AddSystem(FramePhase::BeforeUpdate, [token, serial] { Advance(serial); });
 }
 
 Record* Find(uint32_t slot, uint32_t generation) {
@@ -146,7 +148,7 @@ void Step(uint32_t slot) {
     action();
 }
 
-void Advance(Scene* owner) {
+void Advance(uint64_t owner) {
     Pool& p = P();
     if (p.scene != owner) return;
     // Only what existed when the pass began: a tween started by a completion waits for the

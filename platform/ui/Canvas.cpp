@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 RS_REGISTER_COMPONENT(Canvas, Component)
@@ -15,9 +15,7 @@ RS_REGISTER_COMPONENT(Canvas, Component)
 namespace {
 struct Registry {
     std::vector<Ref<Canvas>> canvases;
-    // The scene whose input phase runs the layout pass, and a token that expires with it.
-    Scene* scene = nullptr;
-    std::weak_ptr<int> alive;
+    uint64_t scene = 0;  // the serial of the scene whose input phase runs the layout pass
 };
 
 Registry& R() {
@@ -28,12 +26,11 @@ Registry& R() {
 void InstallPass() {
     Registry& r = R();
     Scene* scene = Scene::Current();
-    if (!scene || (r.scene == scene && !r.alive.expired())) return;
-    auto token = std::make_shared<int>(0);
-    r.scene = scene;
-    r.alive = token;
-    scene->AddSystem(FramePhase::Input, [token, scene] {
-        if (R().scene == scene) Canvas::LayoutAll();
+    if (!scene || r.scene == scene->Serial()) return;
+    uint64_t serial = scene->Serial();
+    r.scene = serial;
+    scene->AddSystem(FramePhase::Input, [serial] {
+        if (R().scene == serial) Canvas::LayoutAll();
     });
 }
 
