@@ -150,10 +150,17 @@ public:
     int Count() const { return _count; }
 
     void WriteTo(ContactPoints& out) const {
+        // Deepest first; equal depths keep their order of discovery. An insertion sort:
+        // at most 8 points, and std::stable_sort may allocate.
         int order[kMaxContactPoints];
-        for (int i = 0; i < _count; ++i) order[i] = i;
-        // Deepest first; equal depths keep their order of discovery.
-        std::stable_sort(order, order + _count, [&](int a, int b) { return _depths[a] > _depths[b]; });
+        for (int i = 0; i < _count; ++i) {
+            int j = i;
+            while (j > 0 && _depths[order[j - 1]] < _depths[i]) {
+                order[j] = order[j - 1];
+                --j;
+            }
+            order[j] = i;
+        }
         out.count = _count;
         for (int i = 0; i < _count; ++i) out.points[i] = _points[order[i]].ToFloat();
     }

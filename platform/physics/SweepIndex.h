@@ -45,7 +45,12 @@ public:
     template <class F>
     void Query(const Aabb& q, F&& f) const {
         ForRange(q.min[_axis], q.max[_axis], [&](const Entry& e) {
-            if (e.bounds.Overlaps(q)) f(e);
+            // No short-circuits: most entries of the strip fail on some axis, and the
+            // branches would mispredict.
+            const Aabb& b = e.bounds;
+            const bool overlap = (b.min.x <= q.max.x) & (q.min.x <= b.max.x) & (b.min.y <= q.max.y) &
+                                 (q.min.y <= b.max.y) & (b.min.z <= q.max.z) & (q.min.z <= b.max.z);
+            if (overlap) f(e);
         });
     }
 

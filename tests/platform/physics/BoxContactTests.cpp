@@ -26,6 +26,8 @@ struct PairCase {
     std::vector<Vector3> expected;  // each must be one of the points
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 OrientedBox Unit() { return MakeBox({0, 0, 0}); }
 
 // A box on an object under a parent: world = parent * child.

@@ -52,6 +52,8 @@ struct RayCase {
     Vector3 point{};
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 const LayerMask kAll = LayerMask::Everything();
 const LayerMask kTap = LayerMask::Of(PhysicsLayers::Tap);
 const LayerMask kStatic = LayerMask::Of(PhysicsLayers::Static);

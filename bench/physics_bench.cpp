@@ -1,0 +1,263 @@
+// Collision world costs on a level-like scene: resting pipes on a grid in the screen plane
+// and one moving body, an arm of 20 boxes turning about a pivot through them.
+//   Step/N          one world step (20 boxes set, contacts found, events written)
+//   StepBrute/N     baseline: every moving box against every resting box, bounds first
+//   Ray/N           one ray cast straight into the screen, any layer
+//   RayBrute/N      baseline: the exact ray test against every collider
+//   EmptyStep/N     a step with no moving body
+// The summary at the end gives each cost as a ratio of its baseline from the same run;
+// allocs_per_step counts heap allocations inside the timed loop (should read 0).
+#include "platform/core/Matrix4x4.h"
+#include "platform/core/Quaternion.h"
+#include "platform/physics/BoxContact.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+// Every heap allocation in the process passes here.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Kept out of line so the compiler does not pair an inlined malloc with an inlined free.
+#define RS_OUT_OF_LINE __attribute__((noinline))
+RS_OUT_OF_LINE void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
+RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kArmBoxes = 20;
+constexpr int kSteps = 1000;
+constexpr float kSpacing = 1.2f;
+
+// Our own generator, so the scene is the same with every toolchain.
+struct Lcg {
+    uint64_t s = 0x9E3779B97F4A7C15ull;
+    float Next01() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return float(double(s >> 40) / double(1ull << 24));
+    }
+};
+
+struct Scene {
+    PhysicsWorld world;
+    std::vector<ColliderId> resting;
+    std::vector<OrientedBox> restingBoxes;
+    std::vector<ColliderId> arm;
+    std::vector<std::vector<OrientedBox>> armPath;  // [step][box]
+    std::vector<Vector3> rayOrigins;
+    float width = 0, height = 0;
+};
+
+Scene& GetScene(int n) {
+    static std::map<int, Scene> scenes;
+    auto it = scenes.find(n);
+    if (it != scenes.end()) return it->second;
+    Scene& s = scenes[n];
+    Lcg rng;
+    const int cols = int(std::ceil(std::sqrt(double(n) * 4.0 / 3.0)));
+    const int rows = (n + cols - 1) / cols;
+    s.width = float(cols) * kSpacing;
+    s.height = float(rows) * kSpacing;
+    s.world.Reserve(n + kArmBoxes);
+    for (int i = 0; i < n; ++i) {
+        const int c = i % cols, r = i / cols;
+        Vector3 p{float(c) * kSpacing - s.width / 2 + (rng.Next01() - 0.5f) * 0.2f,
+                  float(r) * kSpacing - s.height / 2 + (rng.Next01() - 0.5f) * 0.2f, 0};
+        const float turn = 45.0f * float(int(rng.Next01() * 4));
+        OrientedBox box = OrientedBox::FromCollider(
+            {}, {0.9f, 0.3f, 0.3f}, Matrix4x4::TRS(p, Quaternion::Euler(0, 0, turn), Vector3::One()));
+        int layer = i % 10 == 0 ? PhysicsLayers::Target : (i % 7 == 0 ? PhysicsLayers::Tap : PhysicsLayers::Static);
+        s.resting.push_back(s.world.CreateCollider(box, layer));
+        s.restingBoxes.push_back(box);
+    }
+    // The arm turns once about the scene's centre over the 1,000 steps.
+    s.armPath.resize(kSteps);
+    for (int step = 0; step < kSteps; ++step) {
+        Matrix4x4 pivot = Matrix4x4::TRS({0.6f, 0.6f, 0}, Quaternion::Euler(0, 0, 360.0f * float(step) / kSteps),
+                                         Vector3::One());
+        for (int b = 0; b < kArmBoxes; ++b)
+            s.armPath[size_t(step)].push_back(OrientedBox::FromCollider(
+                {}, {0.5f, 0.25f, 0.25f},
+                pivot * Matrix4x4::TRS({0.25f + 0.5f * float(b), 0, 0}, Quaternion::Identity(), Vector3::One())));
+    }
+    BodyId body = s.world.CreateBody();
+    for (int b = 0; b < kArmBoxes; ++b)
+        s.arm.push_back(s.world.CreateCollider(s.armPath[0][size_t(b)], PhysicsLayers::Dynamic, body));
+    for (int i = 0; i < 1024; ++i)
+        s.rayOrigins.push_back({(rng.Next01() - 0.5f) * s.width, (rng.Next01() - 0.5f) * s.height, -50});
+    return s;
+}
+
+void SetArm(Scene& s, int step) {
+    const auto& boxes = s.armPath[size_t(step % kSteps)];
+    for (int b = 0; b < kArmBoxes; ++b) s.world.SetBox(s.arm[size_t(b)], boxes[size_t(b)]);
+}
+
+void Step(benchmark::State& state) {
+    Scene& s = GetScene(int(state.range(0)));
+    // Warm: one full turn, so every buffer has reached its size.
+    for (int i = 0; i < kSteps; ++i) {
+        SetArm(s, i);
+        s.world.Step();
+    }
+    int step = 0;
+    size_t events = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        SetArm(s, step++);
+        auto ev = s.world.Step();
+        events += ev.size();
+        benchmark::DoNotOptimize(ev.data());
+    }
+    const long allocs = g_allocations.load() - before;
+    state.counters["allocs_per_step"] = double(allocs) / double(state.iterations());
+    state.counters["events_per_step"] = double(events) / double(state.iterations());
+}
+
+void StepBrute(benchmark::State& state) {
+    Scene& s = GetScene(int(state.range(0)));
+    std::vector<Aabb> restBounds;
+    for (const OrientedBox& b : s.restingBoxes) restBounds.push_back(b.Bounds());
+    int step = 0;
+    size_t touching = 0;
+    for (auto _ : state) {
+        const auto& boxes = s.armPath[size_t(step++ % kSteps)];
+        for (const OrientedBox& m : boxes) {
+            const Aabb mb = m.Bounds();
+            for (size_t r = 0; r < restBounds.size(); ++r)
+                if (mb.Overlaps(restBounds[r]) && BoxesTouch(m, s.restingBoxes[r])) ++touching;
+        }
+        benchmark::DoNotOptimize(touching);
+    }
+}
+
+void Ray(benchmark::State& state) {
+    Scene& s = GetScene(int(state.range(0)));
+    SetArm(s, 0);
+    s.world.Step();
+    size_t i = 0, hits = 0;
+    RaycastHit hit;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        hits += s.world.RayCast(s.rayOrigins[i++ & 1023], {0, 0, 1}, 500, LayerMask::Everything(), hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["allocs_per_ray"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["hit_rate"] = double(hits) / double(state.iterations());
+}
+
+void RayBrute(benchmark::State& state) {
+    Scene& s = GetScene(int(state.range(0)));
+    SetArm(s, 0);
+    size_t i = 0;
+    for (auto _ : state) {
+        const Vector3 o = s.rayOrigins[i++ & 1023];
+        float best = 1e30f, d = 0;
+        for (const OrientedBox& b : s.restingBoxes)
+            if (RayBox(b, o, {0, 0, 1}, 500, d) && d < best) best = d;
+        for (ColliderId a : s.arm)
+            if (RayBox(s.world.Box(a), o, {0, 0, 1}, 500, d) && d < best) best = d;
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+void EmptyStep(benchmark::State& state) {
+    static std::map<int, PhysicsWorld> worlds;
+    const int n = int(state.range(0));
+    PhysicsWorld& w = worlds[n];
+    if (w.ColliderCount() == 0) {
+        for (const OrientedBox& b : GetScene(n).restingBoxes) w.CreateCollider(b, PhysicsLayers::Static);
+        w.Step();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(w.Step().data());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {300, 1000, 3000}) b->Arg(n);
+}
+
+BENCHMARK(Step)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Ray)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RayBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// Prints, after the usual table, each world cost over its baseline from this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; otherwise its one run.
+        for (const Run& r : runs) {
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                _medians[key] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                _times[key] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios against the baselines of this run (below 1: cheaper)\n");
+        std::printf("%-8s %22s %22s %22s\n", "boxes", "Step / StepBrute", "Ray / RayBrute", "EmptyStep / Step");
+        for (int n : {300, 1000, 3000}) {
+            auto ratio = [&](const char* x, const char* y) {
+                double a = Time(x, n), b = Time(y, n);
+                return b > 0 ? a / b : NAN;
+            };
+            std::printf("%-8d %22.3f %22.3f %22.3f\n", n, ratio("Step", "StepBrute"), ratio("Ray", "RayBrute"),
+                        ratio("EmptyStep", "Step"));
+        }
+        auto growth = [&](const char* x) { return Time(x, 300) > 0 ? Time(x, 3000) / Time(x, 300) : NAN; };
+        std::printf("Growth from 300 to 3,000 boxes (10x): Step %.2fx, StepBrute %.2fx, Ray %.2fx, RayBrute %.2fx\n",
+                    growth("Step"), growth("StepBrute"), growth("Ray"), growth("RayBrute"));
+    }
+
+private:
+    double Time(const char* name, int n) const {
+        char key[64];
+        std::snprintf(key, sizeof key, "%s/%d", name, n);
+        if (auto m = _medians.find(key); m != _medians.end()) return m->second;
+        auto it = _times.find(key);
+        return it == _times.end() ? NAN : it->second;
+    }
+
+    std::map<std::string, double> _times;
+    std::map<std::string, double> _medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
