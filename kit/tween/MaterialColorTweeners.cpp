@@ -1,0 +1,42 @@
+#include "kit/tween/MaterialColorTweeners.h"
+
+#include "platform/render/Material.h"
+
+#include <utility>
+
+namespace Zestworks {
+
+namespace {
+Color ColorOf(const std::shared_ptr<Material>& m) { return m ? m->color : Color{}; }
+TweenKey MaterialKey(const std::shared_ptr<Material>& m) {
+    if (!m) return {RefType::MaterialColor, nullptr, 0};
+    return {RefType::MaterialColor, &typeid(*m), m->GetInstanceID()};
+}
+}  // namespace
+
+MaterialColorToColor::MaterialColorToColor(std::shared_ptr<Material> t_, Color b_)
+    : t(std::move(t_)), a(ColorOf(t)), b(b_), _key(MaterialKey(t)) {
+    if (!t) MarkMissing("MaterialColorToColor", "a target material");
+}
+
+void MaterialColorToColor::Execute(float alpha) {
+    float e;
+    if (!t || !Ease(alpha, e)) return;
+    t->color = Color::LerpUnclamped(a, b, e);
+    ZestTweener::Execute(alpha);
+}
+
+MaterialColorToMaterialColor::MaterialColorToMaterialColor(std::shared_ptr<Material> t_, std::shared_ptr<Material> b_)
+    : t(std::move(t_)), a(ColorOf(t)), b(std::move(b_)), _key(MaterialKey(t)) {
+    if (!t) MarkMissing("MaterialColorToMaterialColor", "a target material");
+    if (!b) MarkMissing("MaterialColorToMaterialColor", "a material to match");
+}
+
+void MaterialColorToMaterialColor::Execute(float alpha) {
+    float e;
+    if (!t || !b || !Ease(alpha, e)) return;
+    t->color = Color::LerpUnclamped(a, b->color, e);
+    ZestTweener::Execute(alpha);
+}
+
+}  // namespace Zestworks

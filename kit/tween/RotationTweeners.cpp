@@ -1,0 +1,39 @@
+#include "kit/tween/RotationTweeners.h"
+
+#include "platform/core/Transform.h"
+
+namespace Zestworks {
+
+namespace {
+Quaternion RotationOf(Transform* t) { return t && t->IsAlive() ? t->rotation() : Quaternion{}; }
+}  // namespace
+
+TransformRotationToQuaternion::TransformRotationToQuaternion(Transform* t_, Quaternion b_)
+    : t(t_), a(RotationOf(t_)), b(b_), _key(KeyOf(RefType::TransformRotation, t_)) {
+    Require(t_, "TransformRotationToQuaternion", "a target transform");
+}
+
+void TransformRotationToQuaternion::Execute(float alpha) {
+    Transform* target = t.Get();
+    float e;
+    if (!target || !Ease(alpha, e)) return;
+    target->SetRotation(Quaternion::SlerpUnclamped(a, b, e));
+    ZestTweener::Execute(alpha);
+}
+
+TransformRotationToTransformRotation::TransformRotationToTransformRotation(Transform* t_, Transform* b_)
+    : t(t_), a(RotationOf(t_)), b(b_), _key(KeyOf(RefType::TransformRotation, t_)) {
+    Require(t_, "TransformRotationToTransformRotation", "a target transform");
+    Require(b_, "TransformRotationToTransformRotation", "a transform to turn to");
+}
+
+void TransformRotationToTransformRotation::Execute(float alpha) {
+    Transform* target = t.Get();
+    Transform* to = b.Get();
+    float e;
+    if (!target || !to || !Ease(alpha, e)) return;
+    target->SetRotation(Quaternion::SlerpUnclamped(a, to->rotation(), e));
+    ZestTweener::Execute(alpha);
+}
+
+}  // namespace Zestworks

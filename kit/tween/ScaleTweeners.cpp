@@ -1,0 +1,40 @@
+#include "kit/tween/ScaleTweeners.h"
+
+#include "platform/core/Transform.h"
+
+namespace Zestworks {
+
+namespace {
+Vector3 Lerp(Vector3 x, Vector3 y, float e) { return x + (y - x) * e; }
+Vector3 ScaleOf(Transform* t) { return t && t->IsAlive() ? t->localScale() : Vector3{1, 1, 1}; }
+}  // namespace
+
+TransformLocalScaleToVector3::TransformLocalScaleToVector3(Transform* t_, Vector3 b_)
+    : t(t_), a(ScaleOf(t_)), b(b_), _key(KeyOf(RefType::TransformScale, t_)) {
+    Require(t_, "TransformLocalScaleToVector3", "a target transform");
+}
+
+void TransformLocalScaleToVector3::Execute(float alpha) {
+    Transform* target = t.Get();
+    float e;
+    if (!target || !Ease(alpha, e)) return;
+    target->SetLocalScale(Lerp(a, b, e));
+    ZestTweener::Execute(alpha);
+}
+
+TransformLocalScaleToTransformLocalScale::TransformLocalScaleToTransformLocalScale(Transform* t_, Transform* b_)
+    : t(t_), a(ScaleOf(t_)), b(b_), _key(KeyOf(RefType::TransformScale, t_)) {
+    Require(t_, "TransformLocalScaleToTransformLocalScale", "a target transform");
+    Require(b_, "TransformLocalScaleToTransformLocalScale", "a transform to scale to");
+}
+
+void TransformLocalScaleToTransformLocalScale::Execute(float alpha) {
+    Transform* target = t.Get();
+    Transform* to = b.Get();
+    float e;
+    if (!target || !to || !Ease(alpha, e)) return;
+    target->SetLocalScale(Lerp(a, to->localScale(), e));
+    ZestTweener::Execute(alpha);
+}
+
+}  // namespace Zestworks

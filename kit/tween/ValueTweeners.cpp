@@ -1,0 +1,83 @@
+#include "kit/tween/ValueTweeners.h"
+
+#include <utility>
+
+namespace Zestworks {
+
+namespace {
+// The one do-nothing callback that every AlphaTween made without a callback shares.
+const ValueCallback<float>& NoValueCallback() {
+    static const ValueCallback<float> none = ValueCallback<float>::Free([](float) {});
+    return none;
+}
+}  // namespace
+
+FloatTween::FloatTween(ValueCallback<float> t_, float a_, float b_) : t(std::move(t_)), a(a_), b(b_) {
+    TakeId();
+    if (!t) MarkMissing("FloatTween", "a value callback");
+}
+
+void FloatTween::Execute(float alpha) {
+    float e;
+    if (!Ease(alpha, e)) return;
+    t(a + (b - a) * e);
+    ZestTweener::Execute(alpha);
+}
+
+TweenKey FloatTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
+
+Vector2Tween::Vector2Tween(ValueCallback<Vector2> t_, Vector2 a_, Vector2 b_) : t(std::move(t_)), a(a_), b(b_) {
+    TakeId();
+    if (!t) MarkMissing("Vector2Tween", "a value callback");
+}
+
+void Vector2Tween::Execute(float alpha) {
+    float e;
+    if (!Ease(alpha, e)) return;
+    t(a + (b - a) * e);
+    ZestTweener::Execute(alpha);
+}
+
+TweenKey Vector2Tween::GetTweenId() const { return {RefType::Vector2, &typeid(t), _id}; }
+
+Vector3Tween::Vector3Tween(ValueCallback<Vector3> t_, Vector3 a_, Vector3 b_) : t(std::move(t_)), a(a_), b(b_) {
+    TakeId();
+    if (!t) MarkMissing("Vector3Tween", "a value callback");
+}
+
+void Vector3Tween::Execute(float alpha) {
+    float e;
+    if (!Ease(alpha, e)) return;
+    t(a + (b - a) * e);
+    ZestTweener::Execute(alpha);
+}
+
+TweenKey Vector3Tween::GetTweenId() const { return {RefType::Vector3, &typeid(t), _id}; }
+
+QuaternionTween::QuaternionTween(ValueCallback<Quaternion> t_, Quaternion a_, Quaternion b_)
+    : t(std::move(t_)), a(a_), b(b_) {
+    TakeId();
+    if (!t) MarkMissing("QuaternionTween", "a value callback");
+}
+
+void QuaternionTween::Execute(float alpha) {
+    float e;
+    if (!Ease(alpha, e)) return;
+    t(Quaternion::SlerpUnclamped(a, b, e));
+    ZestTweener::Execute(alpha);
+}
+
+TweenKey QuaternionTween::GetTweenId() const { return {RefType::Quaternion, &typeid(t), _id}; }
+
+AlphaTween::AlphaTween(ValueCallback<float> t_) : t(t_ ? std::move(t_) : NoValueCallback()) { TakeId(); }
+
+void AlphaTween::Execute(float alpha) {
+    float e;
+    if (!Ease(alpha, e)) return;
+    t(e);
+    ZestTweener::Execute(alpha);
+}
+
+TweenKey AlphaTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
+
+}  // namespace Zestworks

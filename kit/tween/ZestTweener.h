@@ -1,0 +1,91 @@
+#pragma once
+// The base of every tweener: one animation of one property. The scheduler (ZestTween) drives
+// it with Execute(alpha) and identifies what it animates by GetTweenId().
+//
+// Tweeners are shared objects: make them with std::make_shared (the shortcuts do), keep the
+// returned pointer only to adjust or stop the tween later, never free one by hand. Setters
+// return the tweener itself so that calls chain. A callback that needs its own tweener must
+// not own it: capture it weakly (weak_from_this(), or a std::weak_ptr of the returned
+// pointer) or reach it through the owner's field, so that no tweener keeps itself alive.
+#include "kit/tween/TweenKey.h"
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Callback.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Transform;
+
+namespace Zestworks {
+
+class ZestTween;
+
+class ZestTweener : public std::enable_shared_from_this<ZestTweener> {
+public:
+    virtual ~ZestTweener() = default;
+    ZestTweener(const ZestTweener&) = delete;
+    ZestTweener& operator=(const ZestTweener&) = delete;
+
+    Callback callback;               // fired once when progress first reaches callbackAlpha
+    float callbackAlpha = 1;
+    float loopDelay = 0;             // seconds holding the end value between loops (single runs only)
+    float startDelay = 0;            // seconds holding the start value before every run (single runs only)
+    std::shared_ptr<const AnimationCurve> curve;  // progress -> share of the way from a to b
+    int32_t loops = 0;               // runs in all: -1 endless, 0 and 1 one run; counted down
+    int32_t sessionId = 0;           // frame number of the last Stop (or take-over stamp)
+    bool isPlaying = false;          // started and not stopped
+
+    // Applies the value for alpha (concrete classes), then the callback rule (here).
+    virtual void Execute(float alpha);
+    virtual TweenKey GetTweenId() const = 0;
+
+    // Stamps sessionId, clears isPlaying, re-arms a repeating callback, stops and forgets
+    // the child tweeners. The target stays where the last step left it.
+    void Stop();
+    std::shared_ptr<ZestTweener> SetChildTween(std::shared_ptr<ZestTweener> baseTween);
+    // Copies callback, callbackAlpha, curve and loops; not the delays, repeat flag or latch.
+    std::shared_ptr<ZestTweener> ApplyProperties(const std::shared_ptr<ZestTweener>& other);
+    std::shared_ptr<ZestTweener> SetLoops(int loops, float loopDelay, bool repeatCallback);
+    // Also re-arms the latch, so the callback fires again even if one already fired.
+    std::shared_ptr<ZestTweener> SetCallback(Callback callback, float callbackAlpha);
+    std::shared_ptr<ZestTweener> SetCurve(std::shared_ptr<const AnimationCurve> curve);
+    std::shared_ptr<ZestTweener> SetCurve(AnimationCurve curve);  // takes a copy of its own
+
+    const std::vector<std::shared_ptr<ZestTweener>>& ChildTweens() const { return childTweens; }
+
+    // The linear curve through (0, 0) and (1, 1) that every tweener starts with. It cannot be
+    // changed through a tweener, so all of them share one.
+    static const std::shared_ptr<const AnimationCurve>& LinearCurve();
+
+protected:
+    ZestTweener();
+
+    // e = curve at alpha. False when no curve is set: logged, and the tween stops playing.
+    bool Ease(float alpha, float& e);
+    // Callback tweeners take the next id.
+    void TakeId() { _id = _getId++; }
+    // Made without the target or callback it animates: logged (unless the target was merely
+    // destroyed) and never scheduled.
+    void MarkMissing(const char* className, const char* what, bool logIt = true);
+    // An object the tweener cannot do without: none is misuse (logged), a destroyed one is
+    // a normal case (quiet). Either way the tweener is missing.
+    void Require(const Object* o, const char* className, const char* what);
+    static bool IsLive(const Object* o) { return o && o->IsAlive(); }
+    static TweenKey KeyOf(RefType kind, const Object* target);
+
+    static int32_t _getId;
+    int32_t _id = 0;
+    bool _callbackSent = false;
+
+private:
+    friend class ZestTween;
+    void FireCallback();
+
+    bool _repeatCallback = false;
+    std::vector<std::shared_ptr<ZestTweener>> childTweens;
+    bool _missing = false;
+    uint32_t _callbackVersion = 0;  // bumped by SetCallback; tells a callback replaced while firing
+};
+
+}  // namespace Zestworks
