@@ -34,11 +34,30 @@ void InstallPass() {
     });
 }
 
-void LayoutTree(Transform* t) {
-    GameObject* go = t->GetGameObject();
-    for (auto& c : go->Components())
-        if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && rt->IsAlive()) rt->ApplyLayout();
-    for (size_t i = 0, n = t->ChildCount(); i < n; ++i) LayoutTree(t->GetChild(i));
+// Down the tree with each parent's rectangle in hand, so every rectangle is laid out once
+// without walking back up. hasRect: the parent has a rectangle to anchor in.
+void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot) {
+    for (size_t i = 0, n = t->ChildCount(); i < n; ++i) {
+        Transform* child = t->GetChild(i);
+        RectTransform* rt = nullptr;
+        bool nestedCanvas = false;
+        for (auto& c : child->GetGameObject()->Components()) {
+            if (!c->IsAlive()) continue;
+            if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
+            nestedCanvas |= dynamic_cast<Canvas*>(c.get()) != nullptr;
+        }
+        if (rt && hasRect) {
+            Vector2 own = rt->ApplyLayoutIn(size, pivot);
+            LayoutChildren(child, true, own, rt->pivot);
+        } else if (rt) {
+            LayoutChildren(child, true, rt->sizeDelta, rt->pivot);
+        } else if (nestedCanvas) {
+            Canvas* c = child->GetGameObject()->GetComponent<Canvas>();
+            LayoutChildren(child, true, c->Size(), {0.5f, 0.5f});
+        } else {
+            LayoutChildren(child, false, {}, {});
+        }
+    }
 }
 }  // namespace
 
@@ -86,7 +105,7 @@ void Canvas::Layout() {
         if (!(t->rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
         if (!(t->localScale() == Vector3{s, s, s})) t->SetLocalScale({s, s, s});
     }
-    LayoutTree(t);
+    LayoutChildren(t, true, Size(), {0.5f, 0.5f});
 }
 
 void Canvas::LayoutAll() {

@@ -115,7 +115,10 @@ bool RectTransform::ContainsScreenPoint(Vector2 p) const {
 void RectTransform::ApplyLayout() {
     if (RootCanvasOn(GetGameObject())) return;  // the canvas places itself
     Vector2 parentSize, parentPivot;
-    if (!ParentRect(*this, parentSize, parentPivot)) return;
+    if (ParentRect(*this, parentSize, parentPivot)) ApplyLayoutIn(parentSize, parentPivot);
+}
+
+Vector2 RectTransform::ApplyLayoutIn(Vector2 parentSize, Vector2 parentPivot) {
     // The anchors' reference point, relative to the parent's pivot.
     Vector2 lo{parentSize.x * (anchorMin.x - parentPivot.x), parentSize.y * (anchorMin.y - parentPivot.y)};
     Vector2 hi{parentSize.x * (anchorMax.x - parentPivot.x), parentSize.y * (anchorMax.y - parentPivot.y)};
@@ -138,6 +141,7 @@ void RectTransform::ApplyLayout() {
     _appliedReference = ref;
     _appliedAnchored = anchoredPosition;
     _laidOut = true;
+    return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
 UiRect ScreenRectOf(const GameObject& object) {

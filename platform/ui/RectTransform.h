@@ -43,6 +43,9 @@ public:
 
     // Writes the object's local x, y from the anchors (see above).
     void ApplyLayout();
+    // The same, inside a parent rectangle already known (the canvas's pass down the tree);
+    // returns this rectangle's size.
+    Vector2 ApplyLayoutIn(Vector2 parentSize, Vector2 parentPivot);
 
 private:
     Vector2 _appliedReference{};  // the anchors' reference point at the latest layout
