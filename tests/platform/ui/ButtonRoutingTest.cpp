@@ -187,3 +187,24 @@ TEST(ButtonRouting, FindPressableSkipsInactiveAndLockedButtons) {
     usable->GetGameObject()->SetActive(false);
     EXPECT_EQ(Button::FindPressable("Restart"), nullptr);
 }
+
+// Authored calls are fields: a copied panel's button calls the copy of its target, and a
+// target outside the copied tree stays the same.
+TEST(ButtonRouting, ACopiedPanelsButtonCallsTheCopiesOfItsTargets) {
+    RoutingFixture f;
+    auto* panel = GameObject::Create("Win");
+    auto* own = panel->AddComponent<Panel>();
+    auto* b = GameObject::Create("Restart", panel->GetTransform())->AddComponent<Button>();
+    b->onClick.push_back({Ref<Component>(own), "StartLevel"});
+    b->onClick.push_back({Ref<Component>(f.target), "StartLevel"});
+    b->interactable = false;
+
+    GameObject* copy = f.scene.Instantiate(*panel);
+    copy->SetName("WinCopy");
+    auto* copied = copy->GetComponentInChildren<Button>();
+    EXPECT_FALSE(copied->interactable);
+    copied->Click();
+    EXPECT_EQ(copy->GetComponent<Panel>()->calls, (std::vector<std::string>{"WinCopy"}));
+    EXPECT_TRUE(own->calls.empty());
+    EXPECT_EQ(f.target->calls, (std::vector<std::string>{"Target"}));
+}
