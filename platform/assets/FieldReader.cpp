@@ -118,15 +118,14 @@ std::string Child(const std::string& place, std::string_view key) {
 
 std::string Describe(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
         case Json::value_t::object: return "an object";
         case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        default: return "another kind of value";
+        case Json::value_t::string: {
+            std::string text = v.get<std::string>();
+            if (text.size() > 40) text = text.substr(0, 40) + "...";
+            return "the string " + Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);
+        }
+        default: return v.dump();  // null, true, 40, 1e+300
     }
 }
 

@@ -12,6 +12,7 @@ using FieldReader::Describe;
 
 NodeSpec* FindDescendant(NodeSpec& s, std::string_view path) {
     NodeSpec* cur = &s;
+    if (path.empty()) return cur;
     while (cur) {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
@@ -56,6 +57,7 @@ std::unique_ptr<NodeSpec> NodeReader::ReadScene(const LoadSession::File& file) {
         if (!child) return nullptr;
         root->children.push_back(std::move(child));
     }
+    Bind(*root, file.name, *root);
     return root;
 }
 
@@ -92,7 +94,28 @@ std::unique_ptr<NodeSpec> NodeReader::Expand(const Json& j, const LoadSession::F
         spec->depth = depth;
     }
     if (!Apply(*spec, j, f, place, root ? root : spec.get(), false)) return nullptr;
+    if (!root) Bind(*spec, f.name, *spec);
     return spec;
+}
+
+void NodeReader::Bind(const NodeSpec& root, const std::string& file, const NodeSpec& node) {
+    // A variant file's top is its template's top: tell their values apart by file.
+    for (const ComponentSpec& cs : node.components)
+        for (const FieldSpec& f : cs.fields)
+            if (f.base == &root && f.file == &file) BindValue(root, *f.value);
+    for (const auto& c : node.children) Bind(root, file, *c);
+}
+
+void NodeReader::BindValue(const NodeSpec& root, const Json& v) {
+    if (v.is_array()) {
+        for (const Json& e : v) BindValue(root, e);
+    } else if (v.is_object()) {
+        // Anything shaped like a reference; whether the field is one is known when it is read.
+        if (auto r = v.find("ref"); r != v.end() && r->is_string())
+            if (const NodeSpec* target = FindDescendant(const_cast<NodeSpec&>(root), r->get_ref<const std::string&>()))
+                _bound[{&root, &v}] = target;
+        for (const Json& e : v) BindValue(root, e);
+    }
 }
 
 bool NodeReader::Apply(NodeSpec& s, const Json& j, const LoadSession::File& f, const std::string& place,
@@ -343,12 +366,13 @@ bool NodeReader::ResolveRef(const FieldValue& v, RefAccess& field) {
     }
     const auto* base = static_cast<const NodeSpec*>(v.base);
     const std::string& path = j["ref"].get_ref<const std::string&>();
-    Transform* t = base && base->built ? base->built->GetTransform()->Find(path) : nullptr;
-    if (!t) {
+    auto bound = _bound.find({base, &j});
+    if (bound == _bound.end() || !bound->second->built) {
         Fail(*v.file, Child(v.place, "ref"),
              "there is no object " + LoadSession::Quote(path) + " under " + LoadSession::Quote(base ? base->name : ""));
         return false;
     }
+    Transform* t = bound->second->built->GetTransform();
     GameObject* go = t->GetGameObject();
     if (componentName == "GameObject") {
         if (field.Set(go)) return true;

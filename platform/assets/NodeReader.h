@@ -1,8 +1,11 @@
 #pragma once
 // The object trees of template and scene files. Reading expands every template a node
-// names, with that node's overrides, into one tree of specs; building makes the objects
-// under an inactive parent (so nothing is set up), then sets every field, so that
-// references resolve against the finished tree, after all overrides.
+// names, with that node's overrides, into one tree of specs. A reference path is looked up
+// once the file it is written in has its whole tree, overrides included: a block's own
+// references keep pointing at what the block meant even when an outer file renames it.
+// Building makes the objects under an inactive parent (so nothing is set up), then sets
+// every field.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +83,14 @@ private:
                        const NodeSpec* root);
     bool OverrideFields(NodeSpec& s, const Json& byType, const LoadSession::File& f, const std::string& place,
                         const NodeSpec* root);
+    // Looks up every reference path written in root's file against root's finished tree.
+    void Bind(const NodeSpec& root, const std::string& file, const NodeSpec& node);
+    void BindValue(const NodeSpec& root, const Json& value);
     GameObject* Make(NodeSpec& s, Transform* parent);
     void SetFields(NodeSpec& s);
 
     LoadSession& _session;
     int _objects = 0;
+    // (file root, the {"ref": ...} value) -> the object it names.
+    std::map<std::pair<const NodeSpec*, const Json*>, const NodeSpec*> _bound;
 };

@@ -19,9 +19,11 @@
 // lists as arrays; nested structs as objects; a reference as {"ref": "Path/From/Top",
 // "component": "Turner"} (a path from the top of the file the value is written in: a
 // template's own top for its values, the outer file's top for its overrides; "" is the top
-// itself; in a scene file paths start with a top object's name), resolved once the whole
-// tree with every override stands; an asset as {"asset": "Materials/Red"} (loaded once and
-// shared) or inline {"asset": {"type": "Material", "fields": {...}}}; null for none.
+// itself; in a scene file paths start with a top object's name), looked up once that
+// file's tree stands with its overrides (so a block's references follow its objects when an
+// outer file renames them, and an outer file reaches children it appended); an asset as
+// {"asset": "Materials/Red"} (loaded once and shared) or inline {"asset": {"type":
+// "Material", "fields": {...}}}; null for none.
 // An asset file: {"type": "Material", "name": "Red", "fields": {"color": [1, 0, 0, 1]}}
 // (the name defaults to the file's).
 //
