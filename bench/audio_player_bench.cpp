@@ -1,0 +1,137 @@
+// Cost of the audio player in the frame loop.
+//   EmptyFrame       baseline: a frame of a scene with nothing in it
+//   IdlePlayerFrame  a frame with the audio player set up and its soundtrack looping
+//   EffectFrame      a frame in which one effect starts (its source lives 0.12 s, so about
+//                    eight overlap in steady play)
+// The summary gives each as a ratio of EmptyFrame from the same run; allocs_per_frame counts
+// heap allocations inside the timed loop (IdlePlayerFrame should read 0).
+#include "kit/audio/ZestAudio.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Core.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Kept out of line so the compiler does not pair an inlined malloc with an inlined free.
+#define RS_OUT_OF_LINE __attribute__((noinline))
+RS_OUT_OF_LINE void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
+RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace ZestWorks;
+
+std::shared_ptr<AudioClip> Clip(const char* name, double seconds) {
+    const int rate = 1000;
+    return AudioClip::Create(name, std::vector<float>(static_cast<size_t>(seconds * rate), 0.25f), rate);
+}
+
+// A scene with an audio player whose soundtrack loops; effect is played once per frame
+// when asked.
+void RunFrames(benchmark::State& state, bool withPlayer, bool effectEachFrame) {
+    Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
+    AudioSystem::SetDevice(nullptr);
+    Scene scene;
+    FrameLoop loop(scene, std::make_unique<FixedClock>(1.0 / 60.0));
+    auto effect = std::make_shared<ZestSoundClip>();
+    effect->name = "hit";
+    effect->clips = {Clip("hit_1", 0.1)};
+    effect->cooldown = 0;
+    if (withPlayer) {
+        // The player is built without its authored library; its complaint is not news here.
+        const int quiet = Log::AddSink([](const LogLine&) {});
+        GameObject* go = GameObject::Create("ZestAudio");
+        go->SetActive(false);
+        auto* player = go->AddComponent<ZestAudio>();
+        auto music = std::make_shared<ZestMusicClip>();
+        music->clip = Clip("music_main", 4.0);
+        player->defaultSoundtrack = music;
+        go->SetActive(true);
+        Log::RemoveSink(quiet);
+    }
+    for (int i = 0; i < 120; ++i) {  // past the first frames and any growth of the frame's lists
+        if (effectEachFrame) ZestAudio::Play(effect);
+        loop.RunFrame();
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        if (effectEachFrame) ZestAudio::Play(effect);
+        loop.RunFrame();
+    }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+
+void EmptyFrame(benchmark::State& state) { RunFrames(state, false, false); }
+void IdlePlayerFrame(benchmark::State& state) { RunFrames(state, true, false); }
+void EffectFrame(benchmark::State& state) { RunFrames(state, true, true); }
+}  // namespace
+
+BENCHMARK(EmptyFrame);
+BENCHMARK(IdlePlayerFrame);
+BENCHMARK(EffectFrame);
+
+namespace {
+// Prints, after the usual table, each frame cost over the empty frame from this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                _medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                _times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double base = Time("EmptyFrame");
+        auto ratio = [&](const char* x) { return base > 0 ? Time(x) / base : NAN; };
+        std::printf("\nRatios against EmptyFrame of this run\n");
+        std::printf("IdlePlayerFrame / EmptyFrame %8.3f\n", ratio("IdlePlayerFrame"));
+        std::printf("EffectFrame / EmptyFrame     %8.3f\n", ratio("EffectFrame"));
+    }
+
+private:
+    double Time(const std::string& name) const {
+        if (auto m = _medians.find(name); m != _medians.end()) return m->second;
+        auto t = _times.find(name);
+        return t == _times.end() ? 0 : t->second;
+    }
+    std::map<std::string, double> _medians, _times;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "AudioSystem.h"
+
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace {
+// Set once the state below is gone: sources freed after it (a scene outliving main) must
+// not reach a destroyed device.
+bool g_shutDown = false;
+
+struct State {
+    std::unique_ptr<AudioDevice> device;
+    uint32_t generation = 1;
+    // The scene whose frames advance the device, and a token its system holds: the token
+    // expires with the scene, so a new scene at the same address is told apart.
+    Scene* scene = nullptr;
+    std::weak_ptr<int> alive;
+    ~State() { g_shutDown = true; }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void Advance(Scene* owner) {
+    State& s = S();
+    if (s.scene != owner || !s.device) return;
+    s.device->Update(Time::UnscaledDeltaTime());
+}
+}  // namespace
+
+namespace AudioSystem {
+void SetDevice(std::unique_ptr<AudioDevice> device) {
+    State& s = S();
+    s.device = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
+    s.generation = s.generation == UINT32_MAX ? 1 : s.generation + 1;
+    AudioClips::PrepareAll(*s.device);
+}
+
+AudioDevice& Device() {
+    State& s = S();
+    if (!s.device) s.device = std::make_unique<SilentAudioDevice>();
+    return *s.device;
+}
+
+uint32_t DeviceGeneration() { return S().generation; }
+
+void ReleaseVoice(VoiceId voice, uint32_t deviceGeneration) {
+    if (g_shutDown || !voice.IsSet()) return;
+    State& s = S();
+    if (s.device && deviceGeneration == s.generation) s.device->DestroyVoice(voice);
+}
+
+void BindToScene() {
+    State& s = S();
+    Scene* scene = Scene::Current();
+    if (!scene || (s.scene == scene && !s.alive.expired())) return;
+    auto token = std::make_shared<int>(0);
+    s.scene = scene;
+    s.alive = token;
+    // The input phase opens the frame: the time it advances is the time since the last
+    // frame, which voices started then have had to play.
+    scene->AddSystem(FramePhase::Input, [token, scene] { Advance(scene); });
+}
+}  // namespace AudioSystem
