@@ -142,7 +142,7 @@ void ZestAudio::StartSoundtrack(const ZestMusicClip& soundtrack) {
     source->pitch = soundtrack.pitch;
     source->loop = true;
     source->Play();
-    ReportMusic(true);
+    if (source->IsPlaying()) ReportMusic(true);  // a soundtrack without a clip stays silent
 }
 
 void ZestAudio::OnSoundToggled() { isSfxActive = SettingsController::GetValue("sound"); }
