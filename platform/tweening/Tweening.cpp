@@ -103,6 +103,7 @@ uint32_t Allocate() {
 float SanitisedDuration(float d) { return d > 0 ? d : 0; }  // negative and NaN: at once
 
 void Apply(Record& r, float eased) {
+    if (r.kind == Kind::DelayedCall) return;  // its owner is a component, not a transform
     auto* t = static_cast<Transform*>(r.owner.Get());
     switch (r.kind) {
         case Kind::LocalRotateAdd:
