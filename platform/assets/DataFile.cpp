@@ -140,13 +140,18 @@ ReadResult Read(const std::filesystem::path& file, std::string_view name, Json& 
         error = std::string(name) + ": not a file";
         return ReadResult::Failed;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string(name) + ": cannot be read";
-        return ReadResult::Failed;
+    std::string text;
+    bool read = false;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            read = !in.bad();
+        }
+    } catch (const std::exception&) {  // a read error deep in the stream
+        read = false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (!read) {
         error = std::string(name) + ": cannot be read";
         return ReadResult::Failed;
     }

@@ -50,7 +50,7 @@ std::unique_ptr<NodeSpec> NodeReader::ReadScene(const LoadSession::File& file) {
             return nullptr;
         }
     auto root = std::make_unique<NodeSpec>();
-    root->name = ResourcePath::Stem(file.key);
+    root->name = "[Loading " + file.key + "]";
     const Json& objects = j["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
         auto child = Expand(objects[i], file, Child("/objects", i), 1, root.get());

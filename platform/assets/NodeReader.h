@@ -59,8 +59,8 @@ public:
 
     // A template file: one node.
     std::unique_ptr<NodeSpec> ReadTemplate(const LoadSession::File& file);
-    // A scene file, {"objects": [nodes]}: the nodes become children of one root named
-    // after the file, from which the file's reference paths start.
+    // A scene file, {"objects": [nodes]}: the nodes become children of one root,
+    // "[Loading <key>]", from which the file's reference paths start.
     std::unique_ptr<NodeSpec> ReadScene(const LoadSession::File& file);
     // The objects under inactiveParent, fields set. None, with nothing left, on failure.
     GameObject* Build(NodeSpec& root, Transform* inactiveParent);

@@ -20,6 +20,7 @@ struct State {
     const Scene* scene = nullptr;
     Ref<GameObject> holder;
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
+    std::string loadingScene;  // the name of the copy being set up by LoadScene, or empty
 };
 
 State& Get() {
@@ -161,7 +162,10 @@ bool LoadScene(std::string_view path, std::vector<GameObject*>* topObjects) {
     }
     if (!proto) return false;
     // One copy of the whole scene, so every object exists and is active before any set-up.
+    State& s = Get();
+    s.loadingScene = proto->GetName();
     GameObject* live = scene->Instantiate(*proto, nullptr);
+    s.loadingScene.clear();
     scene->Destroy(proto);
     if (!live) return false;
     std::vector<Transform*> tops;
@@ -172,6 +176,16 @@ bool LoadScene(std::string_view path, std::vector<GameObject*>* topObjects) {
     }
     scene->Destroy(live);
     return true;
+}
+
+const GameObject* LoadingSceneRoot() {
+    State& s = Get();
+    Scene* scene = Scene::Current();
+    if (s.loadingScene.empty() || !scene) return nullptr;
+    const auto& roots = scene->RootObjects();
+    for (size_t i = roots.size(); i-- > 0;)
+        if (roots[i]->GetGameObject()->GetName() == s.loadingScene) return roots[i]->GetGameObject();
+    return nullptr;
 }
 
 GameObject* PrototypeHolder() {

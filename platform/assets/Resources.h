@@ -68,13 +68,16 @@ template <class T>
 std::shared_ptr<T> LoadAsset(std::string_view path);
 
 // Every top object of the scene file, copied into the current scene and set up together
-// (during their set-up they still hang under one temporary top object named after the
-// file), then moved to the top level. False with an error line when the file is missing
+// (during their set-up they still hang under one temporary top object, "[Loading
+// Scenes/Main]"), then moved to the top level. False with an error line when the file is missing
 // or damaged (then nothing is added).
 bool LoadScene(std::string_view path, std::vector<GameObject*>* topObjects = nullptr);
 
 // The inactive top object holding the current scene's prototypes, or none.
 GameObject* PrototypeHolder();
+// While LoadScene sets up a scene's objects: the temporary top object they hang under (so a
+// trace can name their paths as they will be); none otherwise.
+const GameObject* LoadingSceneRoot();
 // Forgets every template and asset (prototypes are destroyed).
 void ClearCache();
 
