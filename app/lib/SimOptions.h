@@ -1,0 +1,43 @@
+#pragma once
+// The simulator's command line:
+//   rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]
+//                 [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]
+//                 [--trace FILE|-]
+// Each option also takes its value after "=" (--frames=120).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Time.h"
+
+struct SimOptions {
+    // Settings and the analytics record; none: a fresh temporary folder, removed at exit.
+    std::optional<std::filesystem::path> dataFolder;
+    // none: the default assets root.
+    std::optional<std::filesystem::path> assetsFolder;
+    int frames = 600;  // frames 0 to frames - 1 run
+    double dt = 1.0 / 60.0;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    RefreshRate refresh{60, 1};
+    uint64_t seed = 1;
+    // Integer settings stored before the scene's set-up, in the order given.
+    std::vector<std::pair<std::string, int>> settings;
+    std::optional<std::filesystem::path> script;
+    // A file, or "-" for standard output; none writes no trace.
+    std::optional<std::string> trace;
+    bool help = false;
+};
+
+struct SimArguments {
+    bool ok = true;
+    std::string error;  // one line, when not ok
+    SimOptions options;
+};
+
+// The arguments after the program's name.
+SimArguments ParseSimArguments(const std::vector<std::string>& args);
+std::string SimUsage();

@@ -1,0 +1,205 @@
+#include "Simulator.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "GameAudio.h"
+#include "MainScene.h"
+#include "Script.h"
+#include "Trace.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/FileAnalyticsSink.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Core.h"
+#include "platform/core/TimeState.h"
+#include "platform/core/TraceHooks.h"
+#include "platform/prefs/FilePrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/TextLabel.h"
+
+namespace {
+constexpr const char* kName = "rootswing-sim: ";
+
+// The run's data folder: the one named, or a fresh temporary one removed at the end.
+class DataFolder {
+public:
+    explicit DataFolder(const std::optional<std::filesystem::path>& named) {
+        if (named) {
+            _path = *named;
+            return;
+        }
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "rootswing-sim-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) {
+            _path = pattern;
+            _owned = true;
+        }
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        if (_owned) std::filesystem::remove_all(_path, ec);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    bool Ok() const { return !_path.empty(); }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+    bool _owned = false;
+};
+
+// The whole of a regular file; false when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return false;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception&) {  // a read error deep in the stream
+        return false;
+    }
+}
+
+bool ReadableFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return false;
+    std::filesystem::directory_iterator it(dir, ec);
+    return !ec;
+}
+
+// What the settings file holds at the end of the run.
+std::map<std::string, int> PersistedSettings(const std::filesystem::path& folder) {
+    std::map<std::string, int> out;
+    std::string text;
+    if (!ReadWholeFile(folder / FilePrefsStore::FileName, text)) return out;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return out;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it->is_number_integer()) out[it.key()] = it->get<int>();
+    return out;
+}
+
+// Everything the run installs into the process, taken out again however the run ends, so
+// that runs in one process do not see each other.
+class Installed {
+public:
+    Installed(Scene& scene, Trace& trace, bool toStderr, const std::filesystem::path& data) : _previousRoot(Resources::Root()) {
+        _sink = Log::AddSink([&trace, toStderr](const LogLine& line) {
+            trace.Log(line.severity, line.text);
+            if (toStderr) Log::StderrSink(line);
+        });
+        Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
+        Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
+        Analytics::SetObserver([&trace](std::string_view call, std::optional<int> level) { trace.Analytics(call, level); });
+        SetTargetFrameRateObserver([&trace](int fps) { trace.FrameRate(fps); });
+        scene.onActiveChanged = [&trace](GameObject& go) { trace.Active(go); };
+        TextLabel::SetTextObserver([&trace](TextLabel& label) { trace.Text(*label.GetGameObject(), label.GetText()); });
+        TraceHooks::SetEventHook([&trace](std::string_view name) { trace.Event(name); });
+        TraceHooks::SetSoundHook([&trace](std::string_view name) { trace.Sound(name); });
+        TraceHooks::SetMusicHook([&trace](bool playing) { trace.Music(playing); });
+    }
+    void ObserveSettings(Trace& trace) {
+        Prefs::SetWriteObserver([&trace](std::string_view key, int value) { trace.Setting(key, value); });
+    }
+    ~Installed() {
+        TraceHooks::SetEventHook({});
+        TraceHooks::SetSoundHook({});
+        TraceHooks::SetMusicHook({});
+        TextLabel::SetTextObserver({});
+        SetTargetFrameRateObserver({});
+        Analytics::SetObserver({});
+        Analytics::SetSink(nullptr);
+        Prefs::SetWriteObserver({});
+        Prefs::SetStore(nullptr);
+        Resources::SetRoot(_previousRoot);
+        Log::RemoveSink(_sink);
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    std::filesystem::path _previousRoot;
+    int _sink = 0;
+};
+}  // namespace
+
+namespace Simulator {
+int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    std::vector<ScriptStep> steps;
+    if (o.script) {
+        std::string text;
+        if (!ReadWholeFile(*o.script, text)) {
+            err << kName << "cannot read the script " << o.script->string() << "\n";
+            return kExitBadArguments;
+        }
+        ScriptParse script = ParseScript(text);
+        if (!script.ok) {
+            err << kName << "script " << o.script->string() << ": " << script.error << "\n";
+            return kExitBadArguments;
+        }
+        steps = std::move(script.steps);
+    }
+    std::filesystem::path assets = o.assetsFolder ? *o.assetsFolder : Resources::DefaultRoot();
+    if (o.assetsFolder && !ReadableFolder(assets)) {
+        err << kName << "cannot read the assets folder " << assets.string() << "\n";
+        return kExitUnusable;
+    }
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (o.trace) {
+        if (*o.trace == "-") {
+            traceOut = &out;
+        } else {
+            traceFile.open(*o.trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                err << kName << "cannot write the trace " << *o.trace << "\n";
+                return kExitUnusable;
+            }
+            traceOut = &traceFile;
+        }
+    }
+    DataFolder data(o.dataFolder);
+    if (!data.Ok()) {
+        err << kName << "cannot make a temporary data folder\n";
+        return kExitUnusable;
+    }
+
+    Trace trace(traceOut);
+    {
+        Scene scene;
+        Installed installed(scene, trace, traceOut == nullptr, data.Path());
+        Resources::SetRoot(assets);
+        for (const auto& [key, value] : o.settings) Prefs::SetInt(key, value);
+        installed.ObserveSettings(trace);
+        Application::SetDisplayRefreshRate(o.refresh);
+        Screen::SetSize(o.screenWidth, o.screenHeight);
+        Random::InitState(o.seed);
+
+        static std::once_flag sounds;
+        std::call_once(sounds, GameAudio::RegisterGameSounds);
+        FrameLoop loop(scene, std::make_unique<FixedClock>(o.dt));
+        ScriptPlayer player(std::move(steps));
+        player.WarnBeyond(o.frames);
+        scene.AddSystem(FramePhase::Input, [&player, &scene] { player.Apply(scene, Time::FrameCount()); });
+        LoadMainScene();
+        for (int i = 0; i < o.frames; ++i) loop.RunFrame();
+        trace.End(o.frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
+        Resources::ClearCache();
+    }
+    if (traceOut) traceOut->flush();
+    if (!trace.Good()) {
+        err << kName << "cannot write the trace " << *o.trace << "\n";
+        return kExitUnusable;
+    }
+    return kExitOk;
+}
+}  // namespace Simulator
