@@ -12,7 +12,7 @@ const ValueCallback<float>& NoValueCallback() {
 }
 }  // namespace
 
-FloatTween::FloatTween(ValueCallback<float> t_, float a_, float b_) : t(std::move(t_)), a(a_), b(b_) {
+FloatTween::FloatTween(ValueCallback<float> t_, float a_, float b_) : a(a_), b(b_), t(std::move(t_)) {
     TakeId();
     if (!t) MarkMissing("FloatTween", "a value callback");
 }
@@ -26,7 +26,7 @@ void FloatTween::Execute(float alpha) {
 
 TweenKey FloatTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
 
-Vector2Tween::Vector2Tween(ValueCallback<Vector2> t_, Vector2 a_, Vector2 b_) : t(std::move(t_)), a(a_), b(b_) {
+Vector2Tween::Vector2Tween(ValueCallback<Vector2> t_, Vector2 a_, Vector2 b_) : a(a_), b(b_), t(std::move(t_)) {
     TakeId();
     if (!t) MarkMissing("Vector2Tween", "a value callback");
 }
@@ -40,7 +40,7 @@ void Vector2Tween::Execute(float alpha) {
 
 TweenKey Vector2Tween::GetTweenId() const { return {RefType::Vector2, &typeid(t), _id}; }
 
-Vector3Tween::Vector3Tween(ValueCallback<Vector3> t_, Vector3 a_, Vector3 b_) : t(std::move(t_)), a(a_), b(b_) {
+Vector3Tween::Vector3Tween(ValueCallback<Vector3> t_, Vector3 a_, Vector3 b_) : a(a_), b(b_), t(std::move(t_)) {
     TakeId();
     if (!t) MarkMissing("Vector3Tween", "a value callback");
 }
@@ -55,7 +55,7 @@ void Vector3Tween::Execute(float alpha) {
 TweenKey Vector3Tween::GetTweenId() const { return {RefType::Vector3, &typeid(t), _id}; }
 
 QuaternionTween::QuaternionTween(ValueCallback<Quaternion> t_, Quaternion a_, Quaternion b_)
-    : t(std::move(t_)), a(a_), b(b_) {
+    : a(a_), b(b_), t(std::move(t_)) {
     TakeId();
     if (!t) MarkMissing("QuaternionTween", "a value callback");
 }

@@ -12,9 +12,10 @@ namespace Zestworks {
 class FloatTween final : public ZestTweener {
 public:
     FloatTween(ValueCallback<float> t, float a, float b);
-    const ValueCallback<float> t;
+    // The values first: with the base's step fields they keep a step's reads close together.
     const float a;
     const float b;
+    const ValueCallback<float> t;
     void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
 };
@@ -22,9 +23,10 @@ public:
 class Vector2Tween final : public ZestTweener {
 public:
     Vector2Tween(ValueCallback<Vector2> t, Vector2 a, Vector2 b);
-    const ValueCallback<Vector2> t;
+    // The values first: with the base's step fields they keep a step's reads close together.
     const Vector2 a;
     const Vector2 b;
+    const ValueCallback<Vector2> t;
     void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
 };
@@ -32,9 +34,10 @@ public:
 class Vector3Tween final : public ZestTweener {
 public:
     Vector3Tween(ValueCallback<Vector3> t, Vector3 a, Vector3 b);
-    const ValueCallback<Vector3> t;
+    // The values first: with the base's step fields they keep a step's reads close together.
     const Vector3 a;
     const Vector3 b;
+    const ValueCallback<Vector3> t;
     void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
 };
@@ -42,9 +45,10 @@ public:
 class QuaternionTween final : public ZestTweener {
 public:
     QuaternionTween(ValueCallback<Quaternion> t, Quaternion a, Quaternion b);
-    const ValueCallback<Quaternion> t;
+    // The values first: with the base's step fields they keep a step's reads close together.
     const Quaternion a;
     const Quaternion b;
+    const ValueCallback<Quaternion> t;
     void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
 };

@@ -24,6 +24,14 @@ float Advance(float alpha, float length) {
     return std::min(alpha + Time::DeltaTime() / length, 1.0f);
 }
 
+// A large group is stepped from memory: ask for the tweeners a few steps ahead, so that
+// their loads overlap with the current one's work instead of waiting one by one.
+constexpr size_t kPrefetchAhead = 8;
+inline void Prefetch(const ZestTweener* t) {
+    const char* p = reinterpret_cast<const char*>(t);
+    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+}
+
 // Whether a tweener that reached the end of its run restarts; consumes `loops`.
 bool LoopDecision(ZestTweener& t) {
     if (!t.isPlaying) return false;
@@ -108,8 +116,12 @@ Sequence ZestTween::GroupTween(float duration, std::vector<std::shared_ptr<ZestT
     }
     do {
         alpha = Advance(alpha, duration);
-        for (const auto& t : tweens)
-            if (t->isPlaying) t->Execute(alpha);
+        const size_t n = tweens.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kPrefetchAhead < n) Prefetch(tweens[i + kPrefetchAhead].get());
+            ZestTweener& t = *tweens[i];
+            if (t.isPlaying) t.Execute(alpha);
+        }
         co_await StepWait();
     } while (alpha < 1);
     for (const auto& t : tweens) {

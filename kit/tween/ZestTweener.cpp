@@ -9,21 +9,18 @@
 namespace Zestworks {
 
 int32_t ZestTweener::_getId = 0;
+const AnimationCurve* ZestTweener::_linear = nullptr;
 
 const std::shared_ptr<const AnimationCurve>& ZestTweener::LinearCurve() {
-    static const std::shared_ptr<const AnimationCurve> linear =
-        std::make_shared<const AnimationCurve>(AnimationCurve::Linear(0, 0, 1, 1));
+    static const std::shared_ptr<const AnimationCurve> linear = [] {
+        auto c = std::make_shared<const AnimationCurve>(AnimationCurve::Linear(0, 0, 1, 1));
+        _linear = c.get();
+        return c;
+    }();
     return linear;
 }
 
 ZestTweener::ZestTweener() : curve(LinearCurve()) {}
-
-void ZestTweener::Execute(float alpha) {
-    if (alpha == 0 || _callbackSent || alpha < callbackAlpha) return;
-    // Latched before the call, so a callback that re-arms its own tweener keeps it armed.
-    _callbackSent = true;
-    FireCallback();
-}
 
 void ZestTweener::FireCallback() {
     if (!callback) return;
@@ -92,7 +89,7 @@ std::shared_ptr<ZestTweener> ZestTweener::SetCurve(AnimationCurve curve_) {
     return SetCurve(std::make_shared<const AnimationCurve>(std::move(curve_)));
 }
 
-bool ZestTweener::Ease(float alpha, float& e) {
+bool ZestTweener::EaseSlow(float alpha, float& e) {
     const AnimationCurve* c = curve.get();
     if (!c) {
         Log::Error("ZestTweener: no curve is set, so no value can be computed; the tween stops.");

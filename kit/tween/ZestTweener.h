@@ -27,17 +27,30 @@ public:
     ZestTweener(const ZestTweener&) = delete;
     ZestTweener& operator=(const ZestTweener&) = delete;
 
-    Callback callback;               // fired once when progress first reaches callbackAlpha
-    float callbackAlpha = 1;
-    float loopDelay = 0;             // seconds holding the end value between loops (single runs only)
-    float startDelay = 0;            // seconds holding the start value before every run (single runs only)
+    // What every step reads comes first, in one cache line with the object's header: a
+    // group run walks thousands of tweeners per frame.
     std::shared_ptr<const AnimationCurve> curve;  // progress -> share of the way from a to b
-    int32_t loops = 0;               // runs in all: -1 endless, 0 and 1 one run; counted down
-    int32_t sessionId = 0;           // frame number of the last Stop (or take-over stamp)
-    bool isPlaying = false;          // started and not stopped
+    float callbackAlpha = 1;                      // the progress at which callback fires
+    bool isPlaying = false;                       // started and not stopped
 
-    // Applies the value for alpha (concrete classes), then the callback rule (here).
-    virtual void Execute(float alpha);
+protected:
+    bool _callbackSent = false;  // latch: the callback fired (or was due with none set)
+
+public:
+    Callback callback;     // fired once when progress first reaches callbackAlpha
+    float loopDelay = 0;   // seconds holding the end value between loops (single runs only)
+    float startDelay = 0;  // seconds holding the start value before every run (single runs only)
+    int32_t loops = 0;     // runs in all: -1 endless, 0 and 1 one run; counted down
+    int32_t sessionId = 0; // frame number of the last Stop (or take-over stamp)
+
+    // Applies the value for alpha (concrete classes), then the callback rule (here): fires
+    // once, when alpha is above 0 and at least callbackAlpha.
+    virtual void Execute(float alpha) {
+        if (alpha == 0 || _callbackSent || alpha < callbackAlpha) return;
+        // Latched before the call, so a callback that re-arms its own tweener keeps it armed.
+        _callbackSent = true;
+        FireCallback();
+    }
     virtual TweenKey GetTweenId() const = 0;
 
     // Stamps sessionId, clears isPlaying, re-arms a repeating callback, stops and forgets
@@ -62,7 +75,16 @@ protected:
     ZestTweener();
 
     // e = curve at alpha. False when no curve is set: logged, and the tween stops playing.
-    bool Ease(float alpha, float& e);
+    // The shared linear curve is the progress itself (held at its ends), computed here
+    // without a curve evaluation: most tweens use it, and this is their per-step cost.
+    bool Ease(float alpha, float& e) {
+        const AnimationCurve* c = curve.get();
+        if (c && c == _linear) {
+            e = alpha > 0 ? (alpha < 1 ? alpha : 1.0f) : 0.0f;  // NaN reads the first key, as the curve does
+            return true;
+        }
+        return EaseSlow(alpha, e);
+    }
     // Callback tweeners take the next id.
     void TakeId() { _id = _getId++; }
     // Made without the target or callback it animates: logged (unless the target was merely
@@ -76,11 +98,13 @@ protected:
 
     static int32_t _getId;
     int32_t _id = 0;
-    bool _callbackSent = false;
 
 private:
     friend class ZestTween;
+    bool EaseSlow(float alpha, float& e);
     void FireCallback();
+
+    static const AnimationCurve* _linear;  // LinearCurve(), once made
 
     bool _repeatCallback = false;
     std::vector<std::shared_ptr<ZestTweener>> childTweens;

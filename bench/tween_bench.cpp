@@ -1,0 +1,188 @@
+// The kit's tween scheduler, stepping 64,000 (and 4,000) undelayed float tweens of one duration.
+//   GroupRun        all of them in one group run (one sequence, one wait per step)
+//   SingleRuns      baseline: the same tweens, one single run (one sequence) each
+//   CreateSchedule  making one float tween through its shortcut and queueing it
+// One benchmark iteration is one frame; one item is one tween step, so items_per_second is
+// the stepping rate and ns_per_step its inverse. allocs_per_frame counts heap allocations
+// inside the timed frames, where nothing is created (should read 0). The summary at the end
+// gives GroupRun as a ratio of SingleRuns from the same run.
+#include "kit/tween/ValueTweeners.h"
+#include "kit/tween/ZestTween.h"
+#include "platform/core/Core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Every heap allocation in the process passes here.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Kept out of line so the compiler does not pair an inlined malloc with an inlined free.
+#define RS_OUT_OF_LINE __attribute__((noinline))
+
+RS_OUT_OF_LINE void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
+RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace Zestworks;
+
+constexpr float kDuration = 1000;  // long enough never to end while measured
+
+// A scene with the scheduler set up and one owner for the tweens' value callbacks, which
+// write each value to a slot of their own (the owner check is part of a real callback).
+struct World {
+    explicit World(int n, bool ownedCallbacks = true) : sinks(size_t(n)), owned(ownedCallbacks) {
+        GameObject* go = GameObject::Create("ZestTween");
+        go->SetActive(false);
+        zt = go->AddComponent<ZestTween>();
+        zt->curves = std::make_shared<ZestCurves>();
+        go->SetActive(true);
+        owner = GameObject::Create("Owner");
+    }
+    Scene scene;
+    FrameLoop loop{scene, std::make_unique<FixedClock>(1.0 / 60.0)};
+    ZestTween* zt = nullptr;
+    GameObject* owner = nullptr;
+    std::vector<float> sinks;
+    bool owned;
+    ValueCallback<float> Sink(int i) {
+        float* slot = &sinks[i];
+        auto write = [slot](float v) { *slot = v; };
+        return owned ? ValueCallback<float>::Lambda(owner, write) : ValueCallback<float>::Free(write);
+    }
+};
+
+void MeasureFrames(benchmark::State& state, World& w, int n) {
+    for (int i = 0; i < 8; ++i) w.loop.RunFrame();  // the waits' lists reach their size
+    const long before = g_allocations.load();
+    for (auto _ : state) w.loop.RunFrame();
+    const long allocs = g_allocations.load() - before;
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_step"] = benchmark::Counter(double(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+    benchmark::DoNotOptimize(w.sinks.data());
+}
+
+void BM_GroupRun(benchmark::State& state) {
+    const int n = int(state.range(0));
+    World w(n, state.range(1) != 0);
+    for (int i = 0; i < n; ++i) ZestTween::TweenFloat(0, 1, kDuration, w.Sink(i));
+    w.loop.RunFrame();  // the pass starts one group run for all of them
+    if (Sequences::RunningCount() != 1) state.SkipWithError("expected one group run");
+    MeasureFrames(state, w, n);
+}
+
+void BM_SingleRuns(benchmark::State& state) {
+    const int n = int(state.range(0));
+    World w(n, state.range(1) != 0);
+    for (int i = 0; i < n; ++i) {
+        auto t = std::make_shared<FloatTween>(w.Sink(i), 0, 1);
+        w.zt->StartCoroutine(w.zt->SingleTween(kDuration, t));
+    }
+    if (Sequences::RunningCount() != size_t(n)) state.SkipWithError("expected one run per tween");
+    MeasureFrames(state, w, n);
+}
+
+void BM_CreateSchedule(benchmark::State& state) {
+    World w(1024);
+    constexpr int kBatch = 1024;
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(ZestTween::TweenFloat(0, 1, 0.5f, w.Sink(i)));
+        allocs += g_allocations.load() - before;
+        state.PauseTiming();
+        w.zt->Refresh();  // drops the queue, so every batch starts from the same table
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["ns_per_tween"] = benchmark::Counter(double(state.iterations()) * kBatch,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_tween"] = double(allocs) / (double(state.iterations()) * kBatch);
+}
+
+// Arguments: tweens, whether their value callbacks have an owner (checked for life at every
+// call, as the game's are). 64,000 is the figure the goal is set for; 4,000 (about 1 MB of
+// tweeners) shows a step's cost when they stay in the cache; unowned callbacks show the
+// scheduler's own share.
+BENCHMARK(BM_GroupRun)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingleRuns)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateSchedule)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; otherwise its one run.
+        for (const Run& r : runs) {
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                _medians[key] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                _times[key] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nPer tween step, against the baseline of this run (ratio below 1: cheaper)\n");
+        std::printf("%-8s %-10s %12s %12s %22s\n", "tweens", "callbacks", "group ns", "single ns",
+                    "GroupRun / SingleRuns");
+        const std::pair<int, int> rows[] = {{4000, 1}, {64000, 1}, {64000, 0}};
+        for (auto [n, owned] : rows) {
+            const std::string args = std::to_string(n) + "/" + std::to_string(owned);
+            const double group = Time("BM_GroupRun", args) * 1000 / n;
+            const double single = Time("BM_SingleRuns", args) * 1000 / n;
+            std::printf("%-8d %-10s %12.2f %12.2f %22.3f\n", n, owned ? "owned" : "unowned", group, single,
+                        single > 0 ? group / single : NAN);
+        }
+        std::printf("Goal: at most 10 ns per step in a group run of 64000.\n");
+        std::printf("Creating and scheduling one tween: %.1f ns\n", Time("BM_CreateSchedule", "") * 1000 / 1024);
+    }
+
+private:
+    // Microseconds per iteration; args as in the name ("64000/1"), empty for none.
+    double Time(const char* name, const std::string& args) const {
+        const std::string key = std::string(name) + "/" + args;
+        if (auto m = _medians.find(key); m != _medians.end()) return m->second;
+        auto it = _times.find(key);
+        return it == _times.end() ? NAN : it->second;
+    }
+    std::map<std::string, double> _times;
+    std::map<std::string, double> _medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
