@@ -17,7 +17,7 @@
 namespace {
 struct State {
     std::optional<std::filesystem::path> root;
-    const Scene* scene = nullptr;
+    uint64_t scene = 0;  // the serial of the scene the prototypes live in
     Ref<GameObject> holder;
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
     std::string loadingScene;  // the name of the copy being set up by LoadScene, or empty
@@ -47,12 +47,15 @@ private:
 Scene* CurrentScene() {
     Scene* scene = Scene::Current();
     State& s = Get();
-    if (scene != s.scene || !s.holder) {
+    if (!scene) {
+        Log::Error("Resources: there is no current scene to load into");
+        return nullptr;
+    }
+    if (scene->Serial() != s.scene || !s.holder) {
         s.templates.clear();
         s.holder = Ref<GameObject>();
-        s.scene = scene;
+        s.scene = scene->Serial();
     }
-    if (!scene) Log::Error("Resources: there is no current scene to load into");
     return scene;
 }
 
@@ -190,16 +193,17 @@ const GameObject* LoadingSceneRoot() {
 
 GameObject* PrototypeHolder() {
     State& s = Get();
-    return s.scene == Scene::Current() ? s.holder.Get() : nullptr;
+    Scene* scene = Scene::Current();
+    return scene && scene->Serial() == s.scene ? s.holder.Get() : nullptr;
 }
 
 void ClearCache() {
     State& s = Get();
     if (GameObject* h = s.holder.Get())
-        if (Scene* scene = Scene::Current(); scene && s.scene == scene) scene->Destroy(h);
+        if (Scene* scene = Scene::Current(); scene && s.scene == scene->Serial()) scene->Destroy(h);
     s.holder = Ref<GameObject>();
     s.templates.clear();
-    s.scene = nullptr;
+    s.scene = 0;
     AssetCache::Clear();
 }
 
