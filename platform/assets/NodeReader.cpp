@@ -2,6 +2,7 @@
 
 #include "JsonValues.h"
 #include "ResourcePath.h"
+#include "platform/physics/Physics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -157,8 +158,15 @@ bool NodeReader::Apply(NodeSpec& s, const Json& j, const LoadSession::File& f, c
     }
     if (active && !JsonValues::Read(*active, s.active)) return wrong("active", "true or false", *active);
     if (layer) {
-        int l = 0;
-        if (!JsonValues::Read(*layer, l) || l < 0 || l > 31) return wrong("layer", "an integer from 0 to 31", *layer);
+        int l = -1;
+        if (layer->is_string()) {
+            // A layer by the name the project's physics settings give it ("Static").
+            for (int i = 0; i < PhysicsLayers::kCount && l < 0; ++i)
+                if (Physics::Layers().LayerToName(i) == layer->get_ref<const std::string&>()) l = i;
+        } else if (!JsonValues::Read(*layer, l)) {
+            l = -1;
+        }
+        if (l < 0 || l > 31) return wrong("layer", "an integer from 0 to 31 or a layer's name", *layer);
         s.layer = l;
     }
     if (position && !JsonValues::Read(*position, s.position))

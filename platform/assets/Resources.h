@@ -8,7 +8,8 @@
 //    "scale": [x, y, z],
 //    "components": [{"type": "Turner", "enabled": true, "fields": {"speed": 2}}],
 //    "children": [node, ...]}
-// Every key may be left out (defaults: "GameObject", active, layer 0, the identity pose).
+// Every key may be left out (defaults: "GameObject", active, layer 0, the identity pose);
+// a layer may also be given by its name in the physics settings ("Static").
 // A node may instead name a template and change it:
 //   {"template": "Blocks/Arm", "name": "Arm2", "position": [1, 0, 0],
 //    "fields": {"Turner": {"speed": 3}},                        the top's first Turner

@@ -20,7 +20,7 @@ const char* kProbeLevel = R"({
     "entries": [{"count": 1}, {"label": "two", "target": {"ref": "Arm/Tip"}}]
   }}],
   "children": [
-    {"name": "Arm", "active": false, "children": [
+    {"name": "Arm", "active": false, "layer": "Dynamic", "children": [
       {"name": "Tip", "components": [{"type": "AssetsProbe", "enabled": false, "fields": {"count": 9}}]}
     ]}
   ]
@@ -62,6 +62,7 @@ TEST_F(AssetsTest, ReadsEveryKindOfFieldAndThePose) {
     Transform* tip = top->GetTransform()->Find("Arm/Tip");
     ASSERT_TRUE(arm && tip);
     EXPECT_FALSE(arm->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(arm->GetGameObject()->GetLayer(), 2);  // by its name in the physics settings
     auto* tipProbe = tip->GetGameObject()->GetComponent<AssetsProbe>();
     EXPECT_FALSE(tipProbe->IsEnabled());
     EXPECT_EQ(tipProbe->count, 9);
