@@ -1,0 +1,3 @@
+#include "Connector.h"
+
+RS_REGISTER_COMPONENT(Connector, Component)

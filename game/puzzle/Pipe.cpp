@@ -1,0 +1,3 @@
+#include "Pipe.h"
+
+RS_REGISTER_COMPONENT(Pipe, Component)

@@ -1,0 +1,3 @@
+#include "Target.h"
+
+RS_REGISTER_COMPONENT(Target, Component)

@@ -1,0 +1,193 @@
+#include "Turner.h"
+
+#include "Arm.h"
+#include "InputManager.h"
+#include "LifeSystem.h"
+#include "ParticleManager.h"
+#include "Pipe.h"
+#include "PuzzleSound.h"
+#include "Root.h"
+#include "Target.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tweening/Tweening.h"
+
+#include <cmath>
+
+RS_REGISTER_COMPONENT(Turner, Component)
+
+void Turner::Reflect(TypeBuilder<Turner>& t) { t.Field("collisionObject", &Turner::collisionObject); }
+
+void Turner::Awake() {
+    _transform = GetTransform();
+    _root = GetComponentInParent<Root>();
+    _myArm = GetComponentInParent<Arm>();
+    std::vector<Pipe*> pipes;
+    GetGameObject()->GetComponentsInChildren<Pipe>(pipes);
+    _pipes.assign(pipes.begin(), pipes.end());
+    if (GameObject* joint = collisionObject.Get()) collisionCollider = joint->GetComponent<BoxCollider>();
+    _isCollided = false;
+    _isMatch = false;
+}
+
+void Turner::Start() {
+    _index = 0;
+    if (Arm* arm = _myArm.Get()) {
+        const auto& turners = arm->Turners();
+        for (size_t i = 0; i < turners.size(); ++i)
+            if (turners[i].Get() == this) _index = static_cast<int>(i) + 1;
+    }
+}
+
+Root* Turner::GetRoot() const { return _root.Get(); }
+Arm* Turner::GetArm() const { return _myArm.Get(); }
+
+float Turner::SwingAngle(Vector3 f, Vector3 r) {
+    const Vector3 u = Vector3::Up();
+    double d = std::sqrt(double(f.SqrMagnitude()) * double(u.SqrMagnitude()));
+    if (d < 1e-15) return 0;
+    double c = double(Vector3::Dot(f, u)) / d;
+    c = c < -1 ? -1 : (c > 1 ? 1 : c);
+    float a = static_cast<float>(std::acos(c) * 180.0 / 3.14159265358979323846);
+    float s = Vector3::Dot(r, Vector3::Cross(f, u));
+    return s >= 0 ? a : -a;
+}
+
+void Turner::RotateSystem() {
+    Transform* t = _transform.Get();
+    if (!t) return;
+    _isCollided = false;
+    _firstRotation = t->localRotation();
+    float angle = SwingAngle(t->forward(), t->right());
+    AddRemoveRb(false);
+    ChangeLayer(true);
+    TryGetOtherTurners(true);
+    _motion = Motion::Armed;
+    _swingStart = Tweening::DelayedCall(this, kArmDelay, Callback::Bind(this, &Turner::StartSwing, angle));
+}
+
+void Turner::StartSwing(float angle) {
+    Transform* t = _transform.Get();
+    if (!t) return;
+    _motion = Motion::Swinging;
+    PuzzleSound::Rotate();
+    _rotateTween = Tweening::LocalRotateAdd(t, Vector3{2 * angle, 0, 0}, kSwingDuration, Ease::InOutSine);
+    _rotateTween.OnComplete(Callback::Member(this, &Turner::EndSwing));
+}
+
+void Turner::EndSwing() {
+    if (BoxCollider* joint = collisionCollider.Get()) joint->excludeLayers = 0;
+    ChangeLayer(false);
+    TryGetOtherTurners(false);
+    AddRemoveRb(true);
+    _motion = Motion::Resting;
+    ReleaseInput();
+}
+
+void Turner::OnCollisionEnter(const Collision& collision) {
+    if (_isMatch || _isCollided) return;
+    _isCollided = true;
+    Root* root = _root.Get();
+    Arm* arm = _myArm.Get();
+    Target* target = collision.gameObject ? collision.gameObject->GetComponent<Target>() : nullptr;
+    Pipe* pipe = collision.thisCollider ? collision.thisCollider->GetGameObject()->GetComponent<Pipe>() : nullptr;
+    bool isTip = pipe && arm && !arm->Pipes().empty() && arm->Pipes().back().Get() == pipe;
+    if (root && root->OwnsTarget(target) && isTip) {
+        target->isMatched = true;
+        SetArmMatch(true);
+        root->CheckTargets();
+        PuzzleSound::Plug();
+        return;
+    }
+    if (LifeSystem* lives = LifeSystem::instance.Get()) lives->ChangeLifeCount(true);
+    PuzzleSound::Hit();
+    if (collision.ContactCount() > 0) ParticleManager::HitParticle(collision.GetContact(0));
+    TurnBack();
+}
+
+void Turner::OnCollisionExit(const Collision& collision) {
+    if (!_isMatch) return;
+    Root* root = _root.Get();
+    Target* target = collision.gameObject ? collision.gameObject->GetComponent<Target>() : nullptr;
+    if (!root || !root->OwnsTarget(target)) return;
+    target->isMatched = false;
+    SetArmMatch(false);
+    _isCollided = false;
+}
+
+void Turner::TurnBack() {
+    if (Root* root = _root.Get())
+        if (InputManager* im = root->GetInputManager()) im->isBlocked = true;
+    _rotateTween.Kill();
+    // A crash before the swing started calls the start off, so no swing runs beside the
+    // return; a second crash during a return replaces that return, so only one tween turns
+    // the part and only the last return's end releases input and drops the body.
+    _swingStart.Kill();
+    _returnTween.Kill();
+    _motion = Motion::Returning;
+    PuzzleSound::TurnBack();
+    if (Transform* t = _transform.Get()) {
+        _returnTween = Tweening::LocalRotateTo(t, _firstRotation, kReturnDuration, Ease::InOutSine);
+        _returnTween.OnComplete(Callback::Member(this, &Turner::EndReturn));
+    }
+    Tweening::DelayedCall(this, kLatchDuration, Callback::Member(this, &Turner::ReleaseLatch));
+}
+
+void Turner::EndReturn() {
+    if (BoxCollider* joint = collisionCollider.Get()) joint->excludeLayers = 0;
+    ChangeLayer(false);
+    TryGetOtherTurners(false);
+    _motion = Motion::Resting;
+    ReleaseInput();
+    AddRemoveRb(true);
+}
+
+void Turner::ReleaseLatch() { _isCollided = false; }
+
+void Turner::ReleaseInput() {
+    if (Root* root = _root.Get())
+        if (InputManager* im = root->GetInputManager()) im->isBlocked = false;
+}
+
+void Turner::SetArmMatch(bool isMatch) {
+    Arm* arm = _myArm.Get();
+    if (!arm) return;
+    for (const Ref<Turner>& t : arm->Turners())
+        if (Turner* turner = t.Get()) turner->_isMatch = isMatch;
+}
+
+void Turner::ChangeLayer(bool isDynamic) {
+    int layer = Physics::NameToLayer(isDynamic ? DynamicLayer : StaticLayer);
+    if (layer < 0) return;  // reported by the lookup
+    if (GameObject* joint = collisionObject.Get()) joint->SetLayer(layer);
+    for (const Ref<Pipe>& p : _pipes)
+        if (Pipe* pipe = p.Get()) pipe->GetGameObject()->SetLayer(layer);
+}
+
+void Turner::TryGetOtherTurners(bool isDynamic) {
+    Arm* arm = _myArm.Get();
+    Transform* self = _transform.Get();
+    if (!arm || !self) return;
+    Transform* parent = isDynamic ? self : arm->GetTransform();
+    const auto& turners = arm->Turners();
+    for (size_t i = static_cast<size_t>(_index); i < turners.size(); ++i) {
+        Turner* later = turners[i].Get();
+        if (!later) continue;
+        later->ChangeLayer(isDynamic);
+        later->GetTransform()->SetParent(parent, true);
+    }
+}
+
+void Turner::AddRemoveRb(bool isRemove) {
+    if (isRemove) {
+        if (Rigidbody* rb = GetComponent<Rigidbody>()) Scene::Current()->Destroy(rb);
+        return;
+    }
+    Rigidbody* rb = GetGameObject()->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = RigidbodyConstraints::FreezeAll;
+}
