@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace Zestworks {
@@ -27,9 +28,11 @@ float Advance(float alpha, float length) {
 // A large group is stepped from memory: ask for the tweeners a few steps ahead, so that
 // their loads overlap with the current one's work instead of waiting one by one.
 constexpr size_t kPrefetchAhead = 8;
+// A tweener spans up to five cache lines (a value tweener with its two callbacks). The
+// addresses are only hints: past a smaller tweener they reach its neighbour, harmlessly.
 inline void Prefetch(const ZestTweener* t) {
-    const char* p = reinterpret_cast<const char*>(t);
-    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+    const uintptr_t p = reinterpret_cast<uintptr_t>(t);
+    for (uintptr_t line = 0; line < 5; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
 }
 
 // Whether a tweener that reached the end of its run restarts; consumes `loops`.

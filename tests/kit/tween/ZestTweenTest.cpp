@@ -269,9 +269,16 @@ TEST_F(TweenFixture, DestroyedTargetIsSkippedQuietlyAndTheOtherRunsGoOn) {
     ZestTweenExtensions::TweenPosition(kept, Vector3{10, 0, 0}, 0.5f, 0)->SetCallback(keptEnd.Make(), 1);
     Trace other;
     ZestTween::TweenAlpha(0.5f, other.Record())->startDelay = 0.1f;
+    // The object it moves towards is destroyed: the follower stops where it was.
+    Transform* follower = MakeTransform("Follower");
+    Transform* leader = MakeTransform("Leader", {0, 10, 0});
+    ZestTweenExtensions::TweenPosition(follower, leader, 0.5f, 0);
     Frames(5);
     scene.Destroy(gone->GetGameObject());
+    scene.Destroy(leader->GetGameObject());
+    const Vector3 followerAt = follower->position();
     Frames(60);
+    EXPECT_EQ(follower->position(), followerAt);
     EXPECT_EQ(kept->position(), (Vector3{10, 0, 0}));
     EXPECT_EQ(keptEnd.count, 1);
     EXPECT_EQ(goneEnd.count, 0);
