@@ -1,5 +1,7 @@
 #include "EventManager.h"
 
+#include "platform/core/TraceHooks.h"
+
 #include <cstring>
 
 RS_REGISTER_COMPONENT(EventManager, Component)
@@ -35,6 +37,7 @@ void EventManager::Remove(List& list, const Callback& cb) {
 }
 
 void EventManager::Raise(List& list, const char* name) {
+    TraceHooks::Event(name);
     if (g_raiseObserver) g_raiseObserver(name);
     if (list.empty()) return;
     // A snapshot: handlers that subscribe or unsubscribe change only later raises.

@@ -1,5 +1,7 @@
 #include "ZestAudio.h"
 
+#include "platform/core/TraceHooks.h"
+
 #include "game/meta/SettingsController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -106,6 +108,7 @@ void ZestAudio::PlayClip(const std::shared_ptr<AudioClip>& audioClip, float volu
 void ZestAudio::BeginEffect(std::shared_ptr<AudioClip> clip, float volume, float pitch, const std::string& traceName) {
     // Only an effect that really started reaches the trace (an inactive player starts none).
     if (!StartCoroutine(PlaySequence(std::move(clip), volume, pitch)).IsRunning()) return;
+    TraceHooks::Sound(traceName);
     if (auto& observer = SoundObserver()) observer(traceName);
 }
 
@@ -164,6 +167,7 @@ void ZestAudio::OnMusicToggled() {
 }
 
 void ZestAudio::ReportMusic(bool playing) {
+    TraceHooks::Music(playing);
     if (auto& observer = MusicObserver()) observer(playing);
 }
 
