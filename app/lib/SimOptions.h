@@ -6,6 +6,7 @@
 // Each option also takes its value after "=" (--frames=120).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ struct SimOptions {
     // A file, or "-" for standard output; none writes no trace.
     std::optional<std::string> trace;
     bool help = false;
+    // In-process runs only (tests, tools): called in every frame's input step, after the
+    // script's steps, with the frame number.
+    std::function<void(int frame)> onInput;
 };
 
 struct SimArguments {

@@ -189,7 +189,10 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         FrameLoop loop(scene, std::make_unique<FixedClock>(o.dt));
         ScriptPlayer player(std::move(steps));
         player.WarnBeyond(o.frames);
-        scene.AddSystem(FramePhase::Input, [&player, &scene] { player.Apply(scene, Time::FrameCount()); });
+        scene.AddSystem(FramePhase::Input, [&player, &scene, &o] {
+            player.Apply(scene, Time::FrameCount());
+            if (o.onInput) o.onInput(Time::FrameCount());
+        });
         LoadMainScene();
         for (int i = 0; i < o.frames; ++i) loop.RunFrame();
         trace.End(o.frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
