@@ -1,13 +1,32 @@
 #include "SettingsController.h"
 
+#include "kit/audio/ZestAudio.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/TextLabel.h"
 
 RS_REGISTER_COMPONENT(SettingsController, Component)
+
+using ZestWorks::ZestAudio;
 
 namespace {
 constexpr int kOn = 1;
 constexpr int kOff = 0;
+constexpr std::string_view kSound = "sound";
+constexpr std::string_view kMusic = "music";
 }  // namespace
+
+void SettingsController::Reflect(TypeBuilder<SettingsController>& t) {
+    t.Field("soundToggle", &SettingsController::soundToggle)
+        .Field("musicToggle", &SettingsController::musicToggle)
+        .Field("audioReactor", &SettingsController::audioReactor);
+    t.Operation("ShowPanel", &SettingsController::ShowPanel)
+        .Operation("OnSoundPressed", &SettingsController::OnSoundPressed)
+        .Operation("OnMusicPressed", &SettingsController::OnMusicPressed)
+        .Operation("OnPrivacyPressed", &SettingsController::OnPrivacyPressed)
+        .Operation("OnClosePressed", &SettingsController::OnClosePressed);
+}
 
 bool SettingsController::GetValue(std::string_view option) { return Prefs::GetInt(option, kOn) == kOn; }
 
@@ -17,4 +36,47 @@ bool SettingsController::ToggleValue(std::string_view option) {
     const bool newState = Prefs::GetInt(option, kOn) != kOn;
     Prefs::SetInt(option, newState ? kOn : kOff);
     return newState;
+}
+
+void SettingsController::PlayClick() {
+    if (ZestAudio::lib) ZestAudio::Play(ZestAudio::lib->buttonPress);
+}
+
+void SettingsController::ShowState(const Ref<TextLabel>& label, bool on) {
+    if (TextLabel* l = label.Get()) l->SetText(on ? "ON" : "OFF");
+}
+
+void SettingsController::ShowPanel() {
+    PlayClick();
+    GetGameObject()->SetActive(true);
+    ShowState(soundToggle, GetValue(kSound));
+    ShowState(musicToggle, GetValue(kMusic));
+}
+
+void SettingsController::OnSoundPressed() {
+    PlayClick();
+    ShowState(soundToggle, ToggleValue(kSound));
+    if (ZestAudio* audio = audioReactor.Get())
+        audio->OnSoundToggled();
+    else
+        Log::Warning("SettingsController has no audio player to tell of the sound switch.", this);
+}
+
+void SettingsController::OnMusicPressed() {
+    PlayClick();
+    ShowState(musicToggle, ToggleValue(kMusic));
+    if (ZestAudio* audio = audioReactor.Get())
+        audio->OnMusicToggled();
+    else
+        Log::Warning("SettingsController has no audio player to tell of the music switch.", this);
+}
+
+void SettingsController::OnPrivacyPressed() {
+    Analytics::ShowPrivacy();
+    PlayClick();
+}
+
+void SettingsController::OnClosePressed() {
+    PlayClick();
+    GetGameObject()->SetActive(false);
 }

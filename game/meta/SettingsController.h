@@ -3,15 +3,37 @@
 // "sound" (effects) and "music" (soundtrack). A switch is on exactly when its integer is 1;
 // an absent key reads as 1. Every call goes to the persisted settings, nothing is cached.
 // Includes only the platform layer, so that the kit's audio player can read the switches.
+//
+// The panel: the component sits on the panel's top object and shows or hides it. Its
+// operations are called by the panel's buttons; each plays the button click, the switches
+// before they change (so turning the sound off still clicks, turning it on does not). The
+// labels read "ON" or "OFF", written when the panel opens and after each press.
 #include <string_view>
 
 #include "platform/core/Component.h"
 
+class TextLabel;
+namespace ZestWorks {
+class ZestAudio;
+}
+
 class SettingsController final : public Component {
     RS_COMPONENT(SettingsController)
 public:
+    Ref<TextLabel> soundToggle;
+    Ref<TextLabel> musicToggle;
+    Ref<ZestWorks::ZestAudio> audioReactor;  // told when a switch changes
+    static void Reflect(TypeBuilder<SettingsController>& t);
+
     // Whether the switch under option is on.
     static bool GetValue(std::string_view option);
+
+    void ShowPanel();
+    void OnSoundPressed();
+    void OnMusicPressed();
+    // Asks the analytics SDK for its privacy view, then clicks; the panel stays open.
+    void OnPrivacyPressed();
+    void OnClosePressed();
 
 private:
     friend class SettingsControllerTest;
@@ -19,4 +41,6 @@ private:
     void SetValue(std::string_view option, bool value);
     // Flips the switch: anything but 1 (0, or a stray value) turns it on. Returns the new state.
     bool ToggleValue(std::string_view option);
+    static void ShowState(const Ref<TextLabel>& label, bool on);
+    static void PlayClick();
 };
