@@ -72,7 +72,7 @@ void DrawList::AddHand(Vector2 fingertip, float height, bool pressed, float rota
 }
 
 void DrawList::AddText(std::string_view utf8, ScreenRect rect, float pixelSize, Color color, TextAlign align,
-                       bool bold) {
+                       bool bold, bool wrap) {
     if (utf8.empty() || !(pixelSize > 0)) return;
     UiDraw d;
     d.shape = UiShape::Text;
@@ -80,7 +80,7 @@ void DrawList::AddText(std::string_view utf8, ScreenRect rect, float pixelSize, 
     d.color = color;
     d.align = align;
     d.bold = bold;
-    d.wrap = rect.width > 0;
+    d.wrap = wrap && rect.width > 0;
     d.pixelSize = pixelSize;
     d.textStart = static_cast<uint32_t>(_text.size());
     d.textLength = static_cast<uint32_t>(utf8.size());

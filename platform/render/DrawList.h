@@ -98,10 +98,10 @@ public:
     void AddCircle(Vector2 center, float radius, Color color);
     void AddSoftSpot(Vector2 center, float radius, Color color);
     void AddHand(Vector2 fingertip, float height, bool pressed, float rotation = 0, Color tint = Color::White());
-    // Text laid out inside rect (aligned, broken into lines to fit its width); newlines
-    // break lines. Invalid UTF-8 shows as replacement glyphs.
+    // Text laid out inside rect (aligned, broken into lines to fit its width unless wrap
+    // is false); newlines break lines. Invalid UTF-8 shows as replacement glyphs.
     void AddText(std::string_view utf8, ScreenRect rect, float pixelSize, Color color,
-                 TextAlign align = TextAlign::Center, bool bold = false);
+                 TextAlign align = TextAlign::Center, bool bold = false, bool wrap = true);
     // One or more lines centred on a point, never wrapped.
     void AddText(std::string_view utf8, Vector2 center, float pixelSize, Color color, bool bold = false);
 
