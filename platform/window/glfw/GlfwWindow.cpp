@@ -146,7 +146,7 @@ RefreshRate GlfwWindow::MonitorRefreshRate() const {
     if (!chosen) chosen = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = chosen ? glfwGetVideoMode(chosen) : nullptr;
     if (!mode || mode->refreshRate <= 0) return {};  // unknown: assume 60
-    return {mode->refreshRate, 1};
+    return {static_cast<uint32_t>(mode->refreshRate), 1};
 }
 
 Vector2 GlfwWindow::ToFramebufferPixels(Vector2 cursor, PixelSize windowSize, PixelSize framebufferSize) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Time.h"
 #include "platform/core/Vector2.h"
 
 struct GLFWwindow;
@@ -23,13 +24,6 @@ struct WindowSettings {
 struct PixelSize {
     int width = 0, height = 0;
     bool operator==(const PixelSize&) const = default;
-};
-
-// A rate as a ratio of whole numbers (GLFW reports whole hertz: numerator / 1).
-struct RefreshRate {
-    int numerator = 60;
-    int denominator = 1;
-    double Hz() const { return denominator > 0 ? static_cast<double>(numerator) / denominator : 0; }
 };
 
 class GlfwWindow {
@@ -59,6 +53,7 @@ public:
     const std::vector<Vector2>& PointerDowns() const { return _pointerDowns; }
     bool PointerDownThisFrame() const { return !_pointerDowns.empty(); }
     PixelSize FramebufferSize() const;
+    // The core's display rate (GLFW reports whole hertz: numerator / 1); 60 when unknown.
     RefreshRate MonitorRefreshRate() const;
 
     // A cursor position in window coordinates (top-left origin) as framebuffer pixels

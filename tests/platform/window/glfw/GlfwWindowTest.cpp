@@ -75,8 +75,8 @@ TEST(GlfwWindowTest, OpensAPortraitGlEs3WindowAndPresentsAFrame) {
     EXPECT_GE(fb.width, 540);
     EXPECT_EQ(fb.width * 16, fb.height * 9);
     RefreshRate rate = window.MonitorRefreshRate();
-    EXPECT_GT(rate.numerator, 0);
-    EXPECT_EQ(rate.denominator, 1);
+    EXPECT_GT(rate.numerator, 0u);
+    EXPECT_EQ(rate.denominator, 1u);
 
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
