@@ -39,16 +39,23 @@ void ZestTweener::Stop() {
     isPlaying = false;
     // Taken out first: a child list that leads back here (a tweener made its own child)
     // ends instead of recursing for ever.
-    std::vector<std::shared_ptr<ZestTweener>> children = std::move(childTweens);
-    childTweens.clear();
+    if (!childTweens || childTweens->empty()) return;
+    std::vector<std::shared_ptr<ZestTweener>> children = std::move(*childTweens);
+    childTweens->clear();
     for (auto& child : children) child->Stop();
+}
+
+const std::vector<std::shared_ptr<ZestTweener>>& ZestTweener::ChildTweens() const {
+    static const std::vector<std::shared_ptr<ZestTweener>> none;
+    return childTweens ? *childTweens : none;
 }
 
 std::shared_ptr<ZestTweener> ZestTweener::SetChildTween(std::shared_ptr<ZestTweener> baseTween) {
     if (!baseTween) {
         Log::Warning("ZestTweener: SetChildTween was given no tweener; nothing was attached.");
     } else {
-        childTweens.push_back(std::move(baseTween));
+        if (!childTweens) childTweens = std::make_unique<std::vector<std::shared_ptr<ZestTweener>>>();
+        childTweens->push_back(std::move(baseTween));
     }
     return weak_from_this().lock();
 }

@@ -36,6 +36,12 @@ public:
 protected:
     bool _callbackSent = false;  // latch: the callback fired (or was due with none set)
 
+private:
+    // Two flags in the padding beside the latch, which keeps a value tweener in one fewer
+    // heap block size.
+    bool _repeatCallback = false;  // Stop re-arms the latch, so a looping tween fires once per loop
+    bool _missing = false;         // made without what it animates: never scheduled
+
 public:
     Callback callback;     // fired once when progress first reaches callbackAlpha
     float loopDelay = 0;   // seconds holding the end value between loops (single runs only)
@@ -65,7 +71,7 @@ public:
     std::shared_ptr<ZestTweener> SetCurve(std::shared_ptr<const AnimationCurve> curve);
     std::shared_ptr<ZestTweener> SetCurve(AnimationCurve curve);  // takes a copy of its own
 
-    const std::vector<std::shared_ptr<ZestTweener>>& ChildTweens() const { return childTweens; }
+    const std::vector<std::shared_ptr<ZestTweener>>& ChildTweens() const;
 
     // The linear curve through (0, 0) and (1, 1) that every tweener starts with. It cannot be
     // changed through a tweener, so all of them share one.
@@ -106,10 +112,10 @@ private:
 
     static const AnimationCurve* _linear;  // LinearCurve(), once made
 
-    bool _repeatCallback = false;
-    std::vector<std::shared_ptr<ZestTweener>> childTweens;
-    bool _missing = false;
     uint32_t _callbackVersion = 0;  // bumped by SetCallback; tells a callback replaced while firing
+    // Made by the first SetChildTween: few tweeners have children, and every step walks
+    // past this field.
+    std::unique_ptr<std::vector<std::shared_ptr<ZestTweener>>> childTweens;
 };
 
 }  // namespace Zestworks
