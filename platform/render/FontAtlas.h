@@ -1,7 +1,7 @@
 #pragma once
 // Fonts baked once into one signed-distance atlas: a regular and a bold face, each with
-// printable ASCII, Latin-1 and a few symbols (arrows, stars, hearts, check marks, smileys,
-// notes). One byte per texel: 128 on the outline, higher inside. Distance fields scale
+// printable ASCII, Latin-1 and a few symbols (arrows, stars, hearts, diamonds, check and
+// cross marks, smileys, notes, a gear). One byte per texel: 128 on the outline, higher inside. Distance fields scale
 // cleanly, so one bake serves every text size. Portable: no graphics API here.
 #include <array>
 #include <cstdint>
