@@ -1,7 +1,22 @@
 # Header-only third-party code, as a SYSTEM interface target so its warnings stay out of ours.
 add_library(rs_thirdparty INTERFACE)
-find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp)
-find_path(STB_INCLUDE stb_truetype.h PATH_SUFFIXES stb)
+if(EMSCRIPTEN)
+  # The same Debian headers serve the web build, but /usr/include must never reach the
+  # compiler there (its C library headers would shadow emscripten's): stage only the
+  # json folder, and use stb's own folder, which holds nothing else.
+  find_path(RS_HOST_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+  find_path(STB_INCLUDE stb_truetype.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+  if(RS_HOST_JSON_INCLUDE)
+    set(NLOHMANN_JSON_INCLUDE ${CMAKE_BINARY_DIR}/thirdparty-include)
+    file(MAKE_DIRECTORY ${NLOHMANN_JSON_INCLUDE})
+    if(NOT EXISTS ${NLOHMANN_JSON_INCLUDE}/nlohmann)
+      file(CREATE_LINK ${RS_HOST_JSON_INCLUDE}/nlohmann ${NLOHMANN_JSON_INCLUDE}/nlohmann SYMBOLIC)
+    endif()
+  endif()
+else()
+  find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp)
+  find_path(STB_INCLUDE stb_truetype.h PATH_SUFFIXES stb)
+endif()
 if(NLOHMANN_JSON_INCLUDE)
   target_include_directories(rs_thirdparty SYSTEM INTERFACE ${NLOHMANN_JSON_INCLUDE})
 endif()

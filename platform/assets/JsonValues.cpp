@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -114,8 +115,17 @@ bool Read(const Json& j, AnimationCurve& v) {
 Json Write(float v) {
     // The shortest decimal that reads back as this float, carried in a double.
     char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // This libc++ (emscripten's) has no floating-point to_chars: widen the precision until
+    // the text reads back as the same float; nine digits always do.
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+#else
     auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
     *r.ptr = '\0';
+#endif
     return std::strtod(buf, nullptr);
 }
 

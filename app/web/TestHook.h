@@ -1,0 +1,15 @@
+#pragma once
+// What the page shows its tests (and anyone at the console): two functions exported from
+// the program, each returning JSON text, which index.html wraps as Rootswing.query(name)
+// and Rootswing.state(). Points are canvas pixels from the bottom-left, like the game's
+// own screen space; the page turns them into page coordinates. They only read.
+extern "C" {
+// The first active object named so (or at the path "A/B/C"): its name, its screen point
+// (an interface object's rectangle centre, else where the main camera sees its tap
+// collider) and, for a turner, whether it can be tapped now. "null" when none is active.
+const char* rs_query(const char* nameOrPath);
+// The frame, the clocks, the screen, the live level's name, whether input is blocked or a
+// turner moves, every active turner with its path and point, the guide's hand, and the
+// state of the sound.
+const char* rs_state();
+}

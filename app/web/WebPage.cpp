@@ -1,0 +1,80 @@
+#include "WebPage.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Log.h"
+
+EM_JS(double, rs_page_refresh_hz, (), {
+    var page = window.Rootswing;
+    return page && typeof page.refreshHz === "number" ? page.refreshHz : 0;
+});
+
+EM_JS(void, rs_page_first_frame, (), {
+    if (window.Rootswing && window.Rootswing.onFirstFrame) window.Rootswing.onFirstFrame();
+});
+
+EM_JS(void, rs_page_failure, (const char* message), {
+    if (window.Rootswing && window.Rootswing.onFailure) window.Rootswing.onFailure(UTF8ToString(message));
+});
+
+EM_JS(void, rs_console, (int severity, const char* text, int length), {
+    var line = UTF8ToString(text, length);
+    if (severity === 0) console.error(line);
+    else if (severity === 1) console.warn(line);
+    else console.log(line);
+});
+
+EM_JS(void, rs_page_reload, (), { window.location.reload(); });
+
+namespace {
+EM_BOOL OnContextLost(int, const void*, void*) {
+    Log::Warning("The page lost its drawing context; it reloads when the browser gives one back.");
+    return EM_TRUE;  // asks the browser to offer the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    rs_page_reload();
+    return EM_TRUE;
+}
+}  // namespace
+
+namespace WebPage {
+RefreshRate MeasuredRefreshRate() {
+    double hz = rs_page_refresh_hz();
+    RefreshRate rate;
+    if (std::isfinite(hz) && hz > 0) rate.numerator = static_cast<uint32_t>(std::max(1.0, std::round(hz)));
+    rate.denominator = 1;
+    return rate;
+}
+
+bool CanvasSize(int& width, int& height) {
+    if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    return width > 0 && height > 0;
+}
+
+void SendLogToConsole() {
+    Log::AddSink([](const LogLine& line) {
+        int severity = line.severity == LogSeverity::Error ? 0 : line.severity == LogSeverity::Warning ? 1 : 2;
+        rs_console(severity, line.text.data(), static_cast<int>(line.text.size()));
+    });
+}
+
+void FirstFrameShown() { rs_page_first_frame(); }
+
+void ShowFailure(const char* message) {
+    Log::Error(message);
+    rs_page_failure(message);
+}
+
+void ReloadWhenContextRestored() {
+    emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_FALSE,
+                                             OnContextLost);
+    emscripten_set_webglcontextrestored_callback(CanvasSelector, nullptr, EM_FALSE,
+                                                 OnContextRestored);
+}
+}  // namespace WebPage

@@ -1,0 +1,23 @@
+#pragma once
+// What the program and its page (index.html) tell each other: the display's refresh rate
+// the page measured before the game started, the canvas's size in device pixels, the log
+// as console lines, and the moment the first frame is on screen.
+#include "platform/core/Time.h"
+
+namespace WebPage {
+inline constexpr const char* CanvasSelector = "#canvas";
+
+// The page's measurement, as a whole number of hertz over 1 (60/1 when it has none).
+RefreshRate MeasuredRefreshRate();
+// The canvas's drawing-buffer size; false before the page has laid it out.
+bool CanvasSize(int& width, int& height);
+// Errors, warnings and other lines go to console.error, console.warn and console.log.
+void SendLogToConsole();
+// Hides the loading indicator and stamps the time since navigation for the page's readers.
+void FirstFrameShown();
+// A message in place of the game, for when it cannot run here.
+void ShowFailure(const char* message);
+// A lost drawing context comes back only as a new page; the progress is stored, so the
+// page reloads when the browser offers it back.
+void ReloadWhenContextRestored();
+}  // namespace WebPage

@@ -1,0 +1,111 @@
+// The game in a browser: WebGL 2 on the page's canvas, frames on the browser's animation
+// frames with the real clock, touches and the mouse as the pointer, sound through the
+// browser's OpenAL once the player first touches the page, and the settings and analytics
+// record in the page's local storage.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+
+#include "LocalStorageAnalyticsSink.h"
+#include "LocalStoragePrefsStore.h"
+#include "PageAudio.h"
+#include "PointerInput.h"
+#include "WebPage.h"
+#include "app/lib/GameAudio.h"
+#include "app/lib/MainScene.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/openal/CreateAudioDevice.h"
+#include "platform/core/Core.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/SceneDrawList.h"
+#include "platform/render/gles/GlesRenderer.h"
+
+namespace {
+// Where the build packs the assets and the fonts (see app/web/CMakeLists.txt).
+constexpr const char* kAssetsRoot = "/assets";
+const FontFiles kFonts{"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"};
+
+// Everything the page keeps alive between animation frames, for as long as it is open.
+struct WebGame {
+    GlesRenderer renderer;
+    Scene scene;
+    FrameLoop loop{scene, std::make_unique<RealClock>()};
+    SceneDrawList builder;
+    DrawList list;
+    bool shown = false;
+};
+std::unique_ptr<WebGame> g_game;
+
+void UpdateScreenSize() {
+    int width = 0, height = 0;
+    if (WebPage::CanvasSize(width, height) && (width != Screen::Width() || height != Screen::Height()))
+        Screen::SetSize(width, height);
+}
+
+void Frame() {
+    UpdateScreenSize();
+    g_game->loop.RunFrame();
+    if (!g_game->shown) {
+        g_game->shown = true;
+        WebPage::FirstFrameShown();
+    }
+}
+
+bool CreateContext() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebPage::CanvasSelector, &attrs);
+    if (context <= 0) return false;
+    return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+}  // namespace
+
+int main() {
+    WebPage::SendLogToConsole();
+    Resources::SetRoot(kAssetsRoot);
+    Prefs::SetStore(std::make_unique<LocalStoragePrefsStore>());
+    Analytics::SetSink(std::make_unique<LocalStorageAnalyticsSink>());
+
+    if (!CreateContext()) {
+        WebPage::ShowFailure("This browser cannot draw the game: it needs WebGL 2.");
+        return 0;
+    }
+    WebPage::ReloadWhenContextRestored();
+    UpdateScreenSize();
+    Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
+
+    // The browser holds the sound back until the first gesture; voices made before then
+    // play from that moment.
+    AudioSystem::SetDevice(CreateAudioDevice(true));
+    PageAudio::Install();
+    GameAudio::RegisterGameSounds();
+
+    g_game = std::make_unique<WebGame>();
+    if (!g_game->renderer.Init(kFonts)) {
+        WebPage::ShowFailure("This browser cannot run the game's drawing code.");
+        return 0;
+    }
+    WebGame& game = *g_game;
+    // Drawn at the frame's render step: after the late operations, before the end-of-frame
+    // waits and the freeing of destroyed objects.
+    game.scene.AddSystem(FramePhase::Render, [&game] {
+        game.builder.Build(game.scene, game.list);
+        game.renderer.Render(game.list);
+    });
+    LoadMainScene();
+    PointerInput::Install(WebPage::CanvasSelector);
+
+    // Returns at once; the browser calls Frame on each animation frame from now on.
+    emscripten_set_main_loop(Frame, 0, EM_FALSE);
+    return 0;
+}
