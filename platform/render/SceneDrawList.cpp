@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
@@ -138,9 +139,11 @@ void SceneDrawList::Build(const Scene& scene, DrawList& list) {
     const Matrix4x4 identity;
     for (const Transform* root : scene.RootObjects()) Walk3D(*root, identity, 1, false, list);
 
-    // Lower sorting orders first; equal ones keep their hierarchy order.
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const RootCanvas& a, const RootCanvas& b) { return a.sortingOrder < b.sortingOrder; });
+    // Lower sorting orders first; equal ones keep their hierarchy order. An insertion sort:
+    // a scene has a handful of canvases, and std::stable_sort would allocate every frame.
+    for (size_t i = 1; i < _canvases.size(); ++i)
+        for (size_t j = i; j > 0 && _canvases[j].sortingOrder < _canvases[j - 1].sortingOrder; --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
     for (const RootCanvas& c : _canvases) WalkUi(*c.transform, c.world, c.alpha, list);
 }
 
