@@ -2,11 +2,13 @@
 
 #include <vector>
 
+namespace ObjectTable::detail {
+Slot* slots = nullptr;
+uint32_t slotCount = 0;
+}  // namespace ObjectTable::detail
+
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;  // 0 never matches a handle: handles start at 1
-};
+using ObjectTable::Slot;
 struct Table {
     std::vector<Slot> slots;
     std::vector<uint32_t> free;
@@ -28,6 +30,8 @@ Object::Object() {
     } else {
         _slot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        ObjectTable::detail::slots = t.slots.data();
+        ObjectTable::detail::slotCount = static_cast<uint32_t>(t.slots.size());
     }
     Slot& s = t.slots[_slot];
     s.generation += 1;
@@ -59,11 +63,5 @@ const std::string& Object::GetName() const { return _name; }
 void Object::SetName(std::string name) { _name = std::move(name); }
 
 namespace ObjectTable {
-Object* Lookup(uint32_t slot, uint32_t generation) {
-    Table& t = GetTable();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
 size_t LiveCount() { return GetTable().live; }
 }  // namespace ObjectTable

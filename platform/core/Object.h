@@ -35,6 +35,19 @@ private:
 
 // The handle table. Slots are reused; generations tell a reused slot apart.
 namespace ObjectTable {
-Object* Lookup(uint32_t slot, uint32_t generation);
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;  // 0 never matches a handle: handles start at 1
+};
+namespace detail {
+// The table's storage, kept current whenever it grows (read inline on every handle use).
+extern Slot* slots;
+extern uint32_t slotCount;
+}  // namespace detail
+inline Object* Lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= detail::slotCount) return nullptr;
+    const Slot& s = detail::slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
 size_t LiveCount();
 }  // namespace ObjectTable
