@@ -34,7 +34,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string SimUsage() {
     return "usage: rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]\n"
            "                     [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]\n"
-           "                     [--trace FILE|-]\n";
+           "                     [--trace FILE|-] [--shot FILE [--shot-frame N]]\n";
 }
 
 SimArguments ParseSimArguments(const std::vector<std::string>& args) {
@@ -60,7 +60,8 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
             hasValue = true;
         }
         static const char* const known[] = {"--data", "--assets", "--frames", "--dt",     "--screen",
-                                            "--refresh", "--seed", "--set",   "--script", "--trace"};
+                                            "--refresh", "--seed", "--set",   "--script", "--trace",
+                                            "--shot",    "--shot-frame"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown argument " + Quoted(arg) + " (try --help)");
@@ -104,7 +105,19 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         } else if (name == "--trace") {
             if (value.empty()) return fail("--trace needs a file or -");
             o.trace = value;
+        } else if (name == "--shot") {
+            if (value.empty()) return fail("--shot needs a file");
+            o.shot = value;
+        } else if (name == "--shot-frame") {
+            int frame = 0;
+            if (!Whole(value, frame) || frame < 0)
+                return fail("--shot-frame needs a frame number of at least 0, not " + Quoted(value));
+            o.shotFrame = frame;
         }
     }
+    if (o.shotFrame && !o.shot) return fail("--shot-frame needs --shot");
+    if (o.shotFrame && *o.shotFrame >= o.frames)
+        return fail("--shot-frame " + std::to_string(*o.shotFrame) + " is not within the run's frames (0 to " +
+                    std::to_string(o.frames - 1) + ")");
     return result;
 }

@@ -2,7 +2,7 @@
 // The simulator's command line:
 //   rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]
 //                 [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]
-//                 [--trace FILE|-]
+//                 [--trace FILE|-] [--shot FILE [--shot-frame N]]
 // Each option also takes its value after "=" (--frames=120).
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +30,10 @@ struct SimOptions {
     std::optional<std::filesystem::path> script;
     // A file, or "-" for standard output; none writes no trace.
     std::optional<std::string> trace;
+    // A headless picture (PNG, the screen's size) of frame shotFrame, the last frame when
+    // none is given; shotFrame lies within the run's frames.
+    std::optional<std::filesystem::path> shot;
+    std::optional<int> shotFrame;
     bool help = false;
     // In-process runs only (tests, tools): called in every frame's input step, after the
     // script's steps, with the frame number.

@@ -11,6 +11,7 @@
 
 #include "GameAudio.h"
 #include "MainScene.h"
+#include "Screenshot.h"
 #include "Script.h"
 #include "Trace.h"
 #include "platform/analytics/Analytics.h"
@@ -167,6 +168,10 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
             traceOut = &traceFile;
         }
     }
+    if (o.shot && !Screenshot::Available()) {
+        err << kName << "cannot take the shot " << o.shot->string() << ": this build has no headless GL\n";
+        return kExitUnusable;
+    }
     DataFolder data(o.dataFolder);
     if (!data.Ok()) {
         err << kName << "cannot make a temporary data folder\n";
@@ -174,6 +179,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     Trace trace(traceOut);
+    bool shotTaken = false;
+    std::string shotError = "frame " + std::to_string(o.shotFrame.value_or(o.frames - 1)) + " never ran";
     {
         Scene scene;
         Installed installed(scene, trace, traceOut == nullptr, data.Path());
@@ -193,6 +200,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
             player.Apply(scene, Time::FrameCount());
             if (o.onInput) o.onInput(Time::FrameCount());
         });
+        // The picture of the shot's frame as its render step leaves it.
+        if (o.shot)
+            scene.AddSystem(FramePhase::Render, [&, frame = o.shotFrame.value_or(o.frames - 1)] {
+                if (Time::FrameCount() == frame) shotTaken = Screenshot::WritePng(scene, *o.shot, shotError);
+            });
         LoadMainScene();
         for (int i = 0; i < o.frames; ++i) loop.RunFrame();
         trace.End(o.frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
@@ -201,6 +213,10 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     if (traceOut) traceOut->flush();
     if (!trace.Good()) {
         err << kName << "cannot write the trace " << *o.trace << "\n";
+        return kExitUnusable;
+    }
+    if (o.shot && !shotTaken) {
+        err << kName << "cannot take the shot " << o.shot->string() << ": " << shotError << "\n";
         return kExitUnusable;
     }
     return kExitOk;
