@@ -1,0 +1,135 @@
+// The shipped levels: each is won by its script at every supported frame time, no swing of
+// any turner starts touching anything, and wrong taps crash as the level intends.
+#include "PuzzleWorld.h"
+#include "StartTouch.h"
+#include "platform/assets/DataFile.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace puzzle_test;
+
+namespace {
+struct LevelScript {
+    const char* name;
+    int number;  // place in the level list, from 1
+    std::vector<PuzzleWorld::Tap> taps;
+};
+
+// A tap each second: every swing, root removal and finish step of one tap is over by then.
+const std::vector<LevelScript> kScripts = {
+    {"Tutorial", 1, {{0.2, "Turner1"}, {1.2, "Turner2"}}},
+    {"Level01", 2, {{0.2, "Y1"}}},
+    {"Level02", 3, {{0.2, "P1"}, {1.2, "B1"}}},
+    {"Level03", 4, {{0.2, "G2"}, {1.2, "G3"}}},
+    {"Level04", 5, {{0.2, "P1"}, {1.2, "B1"}, {2.2, "G1"}}},
+    {"Level05", 6, {{0.2, "Y2"}, {1.2, "P1"}, {2.2, "Y1"}}},
+};
+
+const double kFrameTimes[] = {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144};
+
+std::string Describe(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += "\n  " + l;
+    return s;
+}
+}  // namespace
+
+class ShippedLevel : public testing::TestWithParam<LevelScript> {};
+
+TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
+    const LevelScript& script = GetParam();
+    for (double dt : kFrameTimes) {
+        SCOPED_TRACE(testing::Message() << script.name << " at 1/" << std::lround(1 / dt) << " s");
+        LogCapture log;
+        PuzzleWorld w({.dt = dt, .levelNumber = script.number});
+        w.Boot(false);
+        ASSERT_NE(w.Level(), nullptr);
+        EXPECT_EQ(w.Level()->GetGameObject()->GetName(), script.name);
+        w.StartLevel();
+        w.Play(script.taps, 3, [&](const PuzzleWorld::Tap& tap) {
+            EXPECT_TRUE(StartTouches(*w.FindTurner(tap.object), *w.Level()->GetGameObject()).empty())
+                << "before " << tap.object << Describe(StartTouches(*w.FindTurner(tap.object), *w.Level()->GetGameObject()));
+            EXPECT_FALSE(w.Level()->isBlocked) << "tap on " << tap.object << " would be ignored";
+        });
+        EXPECT_TRUE(w.Raised("OnLevelCompleted"));
+        EXPECT_FALSE(w.Raised("OnLevelFailed"));
+        EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 0);
+        EXPECT_EQ(PuzzleWorld::Count(w.sounds, "rotate"), static_cast<int>(script.taps.size()));
+        EXPECT_EQ(Prefs::GetInt("level"), script.number == 6 ? 2 : script.number + 1);
+        EXPECT_EQ(log.Count(LogSeverity::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+}
+
+TEST_P(ShippedLevel, NoSwingStartsTouchingAtTheAuthoredPose) {
+    PuzzleWorld w({.levelNumber = GetParam().number});
+    w.Boot(false);
+    ASSERT_NE(w.Level(), nullptr);
+    std::vector<std::string> touches = StartTouchesOfLevel(*w.Level()->GetGameObject());
+    EXPECT_TRUE(touches.empty()) << Describe(touches);
+    // Every level is playable from a full view of it: all its pieces lie inside the camera's frame.
+    w.Frames(1);
+    std::vector<BoxCollider*> boxes;
+    w.Level()->GetGameObject()->GetComponentsInChildren<BoxCollider>(boxes);
+    for (BoxCollider* b : boxes) {
+        Vector3 s = w.camera->WorldToScreenPoint(b->WorldCenter());
+        EXPECT_TRUE(s.x > 0 && s.x < Screen::Width() && s.y > 0 && s.y < Screen::Height()) << b->GetGameObjectName();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, testing::ValuesIn(kScripts),
+                         [](const testing::TestParamInfo<LevelScript>& i) { return std::string(i.param.name); });
+
+// The main scene plays these levels in this order and loops to the first puzzle level.
+TEST(ShippedLevels, MainSceneListsThemAndLoopsToTheFirstPuzzleLevel) {
+    Json scene;
+    std::string error;
+    ASSERT_EQ(DataFile::Read(Resources::DefaultRoot() / "Scenes" / "Main.json", "Main", scene, error),
+              DataFile::ReadResult::Ok)
+        << error;
+    const Json* fields = nullptr;
+    std::function<void(const Json&)> find = [&](const Json& node) {
+        if (node.contains("components"))
+            for (const Json& c : node["components"])
+                if (c.value("type", "") == "LevelManager") fields = &c["fields"];
+        if (node.contains("children"))
+            for (const Json& child : node["children"]) find(child);
+    };
+    for (const Json& o : scene["objects"]) find(o);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ((*fields)["_levelNames"].get<std::vector<std::string>>(), kLevelNames);
+    EXPECT_EQ((*fields)["_loopLevelNumber"].get<int>(), 2);
+}
+
+// A wrong first tap in the level of two roots: the left root's arm strikes the right
+// root's arm, costs one life, turns back and leaves the level as it was.
+TEST(ShippedLevels, WrongOrderCrashesAndTheLevelIsStillWon) {
+    PuzzleWorld w({.levelNumber = 3});
+    w.Boot(false);
+    w.StartLevel();
+    Turner* b1 = w.FindTurner("B1");
+    Quaternion before = b1->GetTransform()->localRotation();
+    w.Play({{0.2, "B1"}}, 0);
+    w.RunTo(1.4);
+    EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 1);
+    EXPECT_EQ(w.lives->LifeCount(), 2);
+    EXPECT_GT(Quaternion::Dot(before, b1->GetTransform()->localRotation()), 0.99999f);
+    EXPECT_FALSE(w.Level()->isBlocked);
+    w.Play({{1.5, "P1"}, {2.5, "B1"}});
+    EXPECT_TRUE(w.Raised("OnLevelCompleted"));
+}
+
+// The chain of three roots at two lives: each wrong first tap costs a life, the second one
+// fails the level.
+TEST(ShippedLevels, TwoWrongTapsInTheChainFailIt) {
+    PuzzleWorld w({.levelNumber = 5});
+    w.Boot(false);
+    w.StartLevel();
+    w.Play({{0.2, "G1"}, {1.2, "B1"}}, 2);
+    EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 2);
+    ASSERT_FALSE(w.lifeTexts.empty());
+    EXPECT_EQ(w.lifeTexts.back().what, "Sorry!");
+    EXPECT_TRUE(w.Raised("OnLevelFailed"));
+    EXPECT_FALSE(w.Raised("OnLevelCompleted"));
+    EXPECT_TRUE(w.fail->ActiveSelf());
+}
