@@ -8,6 +8,8 @@
 // simulator.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/gles/GlesRenderer.h"
 #include "platform/window/glfw/GlfwWindow.h"
@@ -62,13 +65,25 @@ void UpdateScreenSize(const GlfwWindow& window) {
     if (fb.width > 0 && fb.height > 0) Screen::SetSize(fb.width, fb.height);
 }
 
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 }  // namespace
 
 int main() {
     const auto started = SteadyClock::now();
-    if (!GlfwWindow::DisplayAvailable()) return kExitNoWindow;
+    // Nowhere to show a window: say nothing, the launcher knows what to do.
+    if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) return kExitNoWindow;
+    // The font atlas takes about as long to bake as the window takes to open: bake it
+    // meanwhile. Nothing else runs on that thread, and it is joined before the renderer
+    // (the atlas's only user) starts.
+    auto fonts = std::async(std::launch::async, [] { return FontAtlas::Load(FontFiles{}); });
     GlfwWindow window;
-    if (!window.Open()) return kExitNoWindow;
+    bool opened = window.Open();
+    fonts.wait();
+    if (!opened) return kExitNoWindow;
     GlesRenderer renderer;
     if (!renderer.Init()) return kExitNoWindow;
 
