@@ -18,6 +18,8 @@ done
 
 missing=()
 for p in "${pkgs[@]}"; do
+  # A node.js from elsewhere (e.g. NodeSource) brings its own npm and conflicts with Debian's.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

@@ -9,6 +9,7 @@
 namespace {
 std::string g_selector;
 double g_lastTouchMs = -1e9;
+int g_presses = 0;
 
 // A browser that still sends its emulated mouse press after a touch sends it at once;
 // a real mouse press this soon after a touch is not a thing a player does.
@@ -23,6 +24,7 @@ void PressAt(long cssX, long cssY) {
     // The middle of the CSS pixel the browser reported (it gives whole pixels).
     auto p = PointerInput::ToCanvasPixels(cssX + 0.5, cssY + 0.5, cssWidth, cssHeight, width, height);
     Input::InjectPointerDown({p.x, p.y});
+    ++g_presses;
 }
 
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void*) {
@@ -59,6 +61,8 @@ CanvasPoint ToCanvasPixels(double cssX, double cssY, double cssWidth, double css
     double y = canvasHeight - cssY * canvasHeight / cssHeight;
     return {static_cast<float>(x), static_cast<float>(y)};
 }
+
+int PressCount() { return g_presses; }
 
 void Install(const char* selector) {
     g_selector = selector;

@@ -7,6 +7,8 @@
 namespace PointerInput {
 // selector names the canvas ("#canvas").
 void Install(const char* selector);
+// Presses handed to the game since the page opened.
+int PressCount();
 
 // The canvas pixel under a point given in CSS pixels from the element's top-left.
 struct CanvasPoint {

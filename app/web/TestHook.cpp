@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PageAudio.h"
+#include "PointerInput.h"
 #include "app/lib/TapTarget.h"
 #include "game/flow/LevelController.h"
 #include "game/puzzle/InputManager.h"
@@ -13,6 +14,7 @@
 #include "kit/guide/ZestGuide.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/RectTransform.h"
 
@@ -74,6 +76,8 @@ const char* rs_state() {
     RefreshRate rate = Application::DisplayRefreshRate();
     j["refreshRate"] = Json::array({rate.numerator, rate.denominator});
     j["targetFrameRate"] = Application::TargetFrameRate();
+    j["presses"] = PointerInput::PressCount();
+    j["pointer"] = Point(Input::PointerPosition());
 
     Scene* scene = Scene::Current();
     const LevelController* level = scene ? scene->FindObjectOfType<LevelController>() : nullptr;

@@ -8,7 +8,8 @@ extern "C" {
 // (an interface object's rectangle centre, else where the main camera sees its tap
 // collider) and, for a turner, whether it can be tapped now. "null" when none is active.
 const char* rs_query(const char* nameOrPath);
-// The frame, the clocks, the screen, the live level's name, whether input is blocked or a
+// The frame, the clocks, the screen, the presses so far and where the latest one was,
+// the live level's name, whether input is blocked or a
 // turner moves, every active turner with its path and point, the guide's hand, and the
 // state of the sound.
 const char* rs_state();

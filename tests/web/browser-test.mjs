@@ -1,0 +1,366 @@
+// The web build in a real browser: Debian's Chromium, headless, as a phone with touch.
+// Usage: node browser-test.mjs URL SITE_DIR OUT_DIR
+// Prints one line per scenario, the measurements, and "N passed, N failed" last.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const [url, siteDir, outDir] = process.argv.slice(2);
+if (!url || !siteDir || !outDir) {
+  console.error('usage: node browser-test.mjs URL SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const SIZE_GOAL_GZIP = 1.5 * 1024 * 1024;
+const SETTINGS_KEY = 'rootswing.settings';
+const ANALYTICS_KEY = 'rootswing.analytics';
+
+// The authored level list, so the test follows the levels as they are.
+function levelNames() {
+  const scene = JSON.parse(fs.readFileSync(path.join(repo, 'assets/Scenes/Main.json'), 'utf8'));
+  let names = null;
+  const walk = (node) => {
+    for (const c of node.components || []) if (c.type === 'LevelManager') names = c.fields._levelNames;
+    for (const child of node.children || []) walk(child);
+  };
+  scene.objects.forEach(walk);
+  if (!names || names.length === 0) throw new Error('no level list in assets/Scenes/Main.json');
+  return names;
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps.sh browser)');
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// One page of the game with its console watched. Reads go through the DevTools protocol
+// without a user gesture: Playwright's own evaluate counts as one and would let the sound
+// start before the player touched anything.
+class GamePage {
+  static async open(browser, options = {}) {
+    const context = await browser.newContext({ ...PHONE, ...options });
+    const page = await context.newPage();
+    const self = new GamePage(context, page, await context.newCDPSession(page));
+    page.on('console', (m) => {
+      const line = `${m.type()}: ${m.text()}`;
+      self.console.push(line);
+      if (m.type() === 'error') self.errors.push(line);
+    });
+    page.on('pageerror', (e) => self.errors.push(`page error: ${e.message}`));
+    return self;
+  }
+  constructor(context, page, cdp) {
+    Object.assign(this, { context, page, cdp, console: [], errors: [] });
+  }
+  async read(expression) {
+    const r = await this.cdp.send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true, userGesture: false,
+    });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  async waitFor(expression, what, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.read(expression);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(50);
+    }
+  }
+  state() { return this.read('window.Rootswing.state()'); }
+  query(name) { return this.read(`window.Rootswing.query(${JSON.stringify(name)})`); }
+  storage(key) { return this.read(`localStorage.getItem(${JSON.stringify(key)})`); }
+  async settings() { return JSON.parse((await this.storage(SETTINGS_KEY)) || '{}'); }
+  async load(target = url) {
+    await this.page.goto(target);
+    return this.waitForFirstFrame();
+  }
+  async waitForFirstFrame() {
+    await this.waitFor('window.Rootswing && (window.Rootswing.firstFrameMs !== null || window.Rootswing.failure !== null)',
+      'the first frame');
+    const failure = await this.read('window.Rootswing.failure');
+    check(failure === null, `the page failed: ${failure}`);
+    return this.read('window.Rootswing.firstFrameMs');
+  }
+  async tap(point) {
+    await this.page.touchscreen.tap(point.x, point.y);
+  }
+  // A button as the player sees it: active, then tapped where it shows.
+  async tapButton(name) {
+    const button = await this.waitFor(`window.Rootswing.query(${JSON.stringify(name)})`, `the button ${name}`);
+    await this.tap(button.pagePoint);
+  }
+  noErrors() {
+    check(this.errors.length === 0, `errors were logged:\n  ${this.errors.join('\n  ')}`);
+  }
+  close() { return this.context.close(); }
+}
+
+// Waits until no tap is in flight: input free and no turner moving.
+async function waitForIdle(game, what) {
+  return game.waitFor('(s => s && s.inputBlocked === false && s.turnerMoving === false && s)(window.Rootswing.state())', what);
+}
+
+// The turners that win each level, in order (the levels' own tests use the same taps).
+// A level not listed here is played by following the guide's hand.
+const WINNING_TAPS = {
+  Tutorial: ['Turner1', 'Turner2'],
+  Level01: ['Y1'],
+  Level02: ['P1', 'B1'],
+  Level03: ['G2', 'G3'],
+  Level04: ['P1', 'B1', 'G1'],
+  Level05: ['Y2', 'P1', 'Y1'],
+};
+
+// The turner the next tap goes to: the listed one, else the one under the guide's hand.
+function nextTurner(s, tapsDone) {
+  const listed = WINNING_TAPS[s.level];
+  if (listed) {
+    check(tapsDone < listed.length, `${s.level} is not won after its ${listed.length} listed taps`);
+    const turner = s.turners.find((t) => t.name === listed[tapsDone]);
+    check(turner, `${s.level} has no turner ${listed[tapsDone]}`);
+    return turner;
+  }
+  check(s.guideHand, `no guide points at a turner in ${s.level}, and the test lists no taps for it`);
+  const tappable = s.turners.filter((t) => t.tappable);
+  check(tappable.length > 0, `no turner can be tapped in ${s.level}`);
+  const near = (t) => Math.hypot(t.point[0] - s.guideHand[0], t.point[1] - s.guideHand[1]);
+  return tappable.reduce((a, b) => (near(b) < near(a) ? b : a));
+}
+
+// Plays the live level to its win with taps at its turners' screen points. Returns the
+// frame rate seen during the first swing.
+async function playLevelToWin(game) {
+  let swingFps = null;
+  for (let taps = 0; taps < 12; ++taps) {
+    const s = await waitForIdle(game, 'input to be free');
+    if (await game.query('Canvas/Win')) return swingFps;
+    const turner = nextTurner(s, taps);
+    check(turner.tappable, `${turner.path} cannot be tapped`);
+    await game.tap(turner.pagePoint);
+    // The swing runs 0.1 s after the tap, for 0.5 s: count the frames it takes.
+    const started = await game.waitFor('(s => s.turnerMoving && s)(window.Rootswing.state())', `${turner.path} to swing`, 3000);
+    const ended = await game.waitFor('(s => !s.turnerMoving && s)(window.Rootswing.state())', `${turner.path} to stop`, 5000);
+    if (swingFps === null && ended.realTime > started.realTime)
+      swingFps = (ended.frame - started.frame) / (ended.realTime - started.realTime);
+  }
+  await game.waitFor('window.Rootswing.query("Canvas/Win")', 'the win panel', 5000);
+  return swingFps;
+}
+
+function downloadSizes() {
+  const sizes = {};
+  for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html']) {
+    const bytes = fs.readFileSync(path.join(siteDir, name));
+    sizes[name] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  sizes.total = Object.values(sizes).reduce((t, s) => ({ raw: t.raw + s.raw, gzip: t.gzip + s.gzip }), { raw: 0, gzip: 0 });
+  return sizes;
+}
+
+// ---------------------------------------------------------------------------------------
+const names = levelNames();
+const measurements = { sizes: downloadSizes() };
+const browser = await chromium.launch({ executablePath: findChromium(), headless: true });
+const scenarios = [];
+const scenario = (name, fn) => scenarios.push({ name, fn });
+
+scenario('the download stays under 1.5 MB gzipped', async () => {
+  const total = measurements.sizes.total.gzip;
+  check(total < SIZE_GOAL_GZIP, `the page downloads ${total} bytes gzipped`);
+});
+
+scenario('a first visit draws with WebGL 2 on a canvas of device pixels, and logs no error', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    measurements.firstFrameMs = await game.load();
+    const gl = await game.read(`(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { webgl2: c.getContext('webgl2') !== null, webgl1: c.getContext('webgl') !== null,
+               width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height,
+               dpr: devicePixelRatio, scrolls: document.scrollingElement.scrollHeight > innerHeight };
+    })()`);
+    check(gl.webgl2 && !gl.webgl1, 'the canvas does not draw with WebGL 2');
+    check(gl.width === Math.round(gl.cssWidth * gl.dpr) && gl.height === Math.round(gl.cssHeight * gl.dpr),
+      `the canvas has ${gl.width}x${gl.height} pixels for ${gl.cssWidth}x${gl.cssHeight} CSS pixels at ratio ${gl.dpr}`);
+    check(!gl.scrolls, 'the page scrolls');
+    const s = await game.state();
+    check(s.screen[0] === gl.width && s.screen[1] === gl.height, `the game sees a screen of ${s.screen}`);
+    check(s.refreshRate[1] === 1 && s.refreshRate[0] >= 1 && Number.isInteger(s.refreshRate[0]),
+      `the refresh rate ${s.refreshRate} is not a whole number over 1`);
+    check(s.targetFrameRate === s.refreshRate[0], `the game asks for ${s.targetFrameRate} fps on a ${s.refreshRate[0]} Hz display`);
+    check(s.level === names[0], `the first visit built ${s.level}, not ${names[0]}`);
+    check(await game.query('Canvas/Pregame'), 'the start panel is not shown');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('a tap is one press, at the canvas pixel under the finger', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    await game.load();
+    const before = await game.state();
+    // Above the start panel's button, where nothing takes the press.
+    const point = { x: 40.25, y: 300.75 };
+    await game.tap(point);
+    const after = await game.waitFor(`(s => s.presses > ${before.presses} && s)(window.Rootswing.state())`, 'the press');
+    await sleep(300);  // an emulated mouse press would follow at once
+    const settled = await game.state();
+    check(settled.presses === before.presses + 1, `one tap gave ${settled.presses - before.presses} presses`);
+    const dx = after.pointerPage.x - point.x, dy = after.pointerPage.y - point.y;
+    // The browser reports whole CSS pixels.
+    check(Math.abs(dx) <= 0.5 && Math.abs(dy) <= 0.5, `the press landed ${dx}, ${dy} CSS pixels away from the finger`);
+    // A mouse click is one press too (once the touch is well past: a mouse press right
+    // after a touch is taken for the browser's emulated one).
+    await sleep(900);
+    await game.page.mouse.click(point.x, point.y);
+    const clicked = await game.waitFor(`(s => s.presses > ${settled.presses} && s)(window.Rootswing.state())`, 'the click');
+    check(clicked.presses === settled.presses + 1, 'one click gave more than one press');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+let playedContext = null;
+scenario(`the first level (${names[0]}) plays to its win with taps on its turners, and the progress is stored`, async () => {
+  const game = await GamePage.open(browser);
+  playedContext = game;
+  await game.load();
+  const before = await game.settings();
+  check((before.level ?? 1) === 1, `a first visit starts at level ${before.level}`);
+  await game.tapButton('Canvas/Pregame/StartButton');
+  await game.waitFor('!window.Rootswing.query("Canvas/Pregame")', 'the start panel to close');
+  measurements.swingFps = await playLevelToWin(game);
+  check(await game.query('Canvas/Win'), 'the win panel is not shown');
+  const after = await game.settings();
+  check(after.level === 2, `"level" reads ${after.level} after the win, not 2`);
+  check(after.level_inf === 2, `"level_inf" reads ${after.level_inf} after the win, not 2`);
+  // The completion is reported 0.75 s after the win.
+  const record = await game.waitFor(`(r => r && r.includes('"completed"') && r)(localStorage.getItem('${ANALYTICS_KEY}'))`,
+    'the completed report');
+  const events = record.trim().split('\n').map((l) => JSON.parse(l));
+  check(events[0].event === 'started' && events[0].level === 1, `the record starts ${JSON.stringify(events[0])}`);
+  check(events.some((e) => e.event === 'completed' && e.level === 1), 'no completed report for level 1');
+  await game.page.screenshot({ path: path.join(outDir, 'win.png') });
+  game.noErrors();
+});
+
+scenario(`a reload builds the next level (${names[1] ?? names[0]})`, async () => {
+  const game = playedContext;
+  check(game, 'the level was not played');
+  try {
+    await game.page.reload();
+    await game.waitForFirstFrame();
+    const s = await game.state();
+    const expected = names.length > 1 ? names[1] : names[0];
+    check(s.level === expected, `the reload built ${s.level}, not ${expected}`);
+    const label = await game.query('Canvas/LevelText');
+    check(label, 'no level label');
+    check(s.turners.length > 0, `${s.level} shows no turner`);
+    await game.page.screenshot({ path: path.join(outDir, 'next-level.png') });
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('sound starts with the first touch, and a hidden tab pauses it until shown again', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    await game.load();
+    const audio = async () => (await game.state()).audio;
+    check((await audio()).context === 'suspended', `before any touch the sound is ${(await audio()).context}`);
+    await game.tap({ x: 40, y: 300 });
+    await game.waitFor('window.Rootswing.state().audio.context === "running"', 'the sound to start after a touch', 3000);
+    const setHidden = (hidden) => game.read(`(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return window.Rootswing.state().audio;
+    })()`);
+    const hidden = await setHidden(true);
+    check(hidden.suspended, 'the voices play on in a hidden tab');
+    await game.waitFor('window.Rootswing.state().audio.context === "suspended"', 'the sound to stop in a hidden tab', 2000);
+    const shown = await setHidden(false);
+    check(!shown.suspended, 'the voices stay paused once the tab shows');
+    await game.waitFor('window.Rootswing.state().audio.context === "running"', 'the sound to resume', 2000);
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('damaged stored settings are kept aside and play starts from the defaults', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    const damaged = '{"level": 3, "sound": "on"';
+    const full = Array.from({ length: 1000 }, (_, i) => JSON.stringify({ time: 'x', event: 'started', level: i }) + '\n').join('');
+    // A blank page of the same origin, to leave the items there before the game runs.
+    const blank = new URL('seed-storage', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    await game.read(`localStorage.setItem('${SETTINGS_KEY}', ${JSON.stringify(damaged)});
+                     localStorage.setItem('${ANALYTICS_KEY}', ${JSON.stringify(full)}); true`);
+    await game.load();
+    check(await game.storage(`${SETTINGS_KEY}.damaged-1`) === damaged, 'the damaged settings were not kept');
+    check(game.console.some((l) => l.startsWith('warning:') && l.includes('damaged')), 'the damage was not reported');
+    check((await game.state()).level === names[0], 'play did not start from the first level');
+    const stored = await game.settings();
+    check(stored.level_c === names.length, `the fresh settings read ${JSON.stringify(stored)}`);
+    // A full analytics record keeps its latest reports: the oldest one makes way.
+    await game.tapButton('Canvas/Pregame/StartButton');
+    const record = await game.waitFor(`(r => r.endsWith('"level":1}\\n') && r)(localStorage.getItem('${ANALYTICS_KEY}'))`,
+      'the started report');
+    const lines = record.trim().split('\n');
+    check(lines.length === 1000, `the record holds ${lines.length} reports`);
+    check(JSON.parse(lines[0]).level === 1, 'the oldest report was not the one dropped');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+// ---------------------------------------------------------------------------------------
+let passed = 0, failed = 0;
+for (const { name, fn } of scenarios) {
+  try {
+    await fn();
+    ++passed;
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    ++failed;
+    console.log(`not ok - ${name}\n    ${String(e.message).split('\n').join('\n    ')}`);
+  }
+}
+await browser.close();
+
+const s = measurements.sizes;
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+console.log('measurements:');
+for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html', 'total'])
+  console.log(`  ${name.padEnd(10)} ${kb(s[name].raw).padStart(8)} raw ${kb(s[name].gzip).padStart(8)} gzip`);
+console.log(`  first frame ${measurements.firstFrameMs?.toFixed(0) ?? '-'} ms after navigation (goal: under 1500)`);
+console.log(`  swing      ${measurements.swingFps?.toFixed(1) ?? '-'} frames per second`);
+fs.writeFileSync(path.join(outDir, 'measurements.json'), JSON.stringify(measurements, null, 2) + '\n');
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
