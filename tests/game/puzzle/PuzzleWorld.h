@@ -187,6 +187,18 @@ public:
         Input::InjectPointerDown({s.x, s.y});
     }
 
+    // Taps now: the press is read in the frame this runs. Returns that frame's time.
+    double TapNow(const std::string& name) {
+        TapObject(name);
+        loop.RunFrame();
+        return Now();
+    }
+    // Runs frames until the condition holds; the time (since the level start) it first
+    // held, or -1 after `seconds`.
+    double When(const std::function<bool()>& done, double seconds = 3) {
+        return RunUntil(done, seconds) ? Now() : -1;
+    }
+
     struct Tap {
         double time;  // seconds after the level start
         std::string object;
