@@ -123,7 +123,7 @@ void SceneDrawList::Build(const Scene& scene, DrawList& list) {
     list.screenWidth = Screen::Width();
     list.screenHeight = Screen::Height();
     const Camera* cam = dynamic_cast<const Camera*>(scene.mainCamera.Get());
-    if (cam && cam->GetGameObject()->ActiveInHierarchy()) {
+    if (cam && cam->IsEnabled() && cam->GetGameObject()->ActiveInHierarchy()) {
         const Transform* t = cam->GetTransform();
         list.camera.position = t->position();
         list.camera.rotation = t->rotation();

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the scene as it stands into one frame's DrawList, with no graphics API, so the
 // window, the headless shots and the simulator's measurements draw the same thing:
-//  - the main camera's pose, size, clip planes and background (no main camera: no 3D);
+//  - the main camera's pose, size, clip planes and background (no live main camera: no
+//    3D);
 //  - every enabled mesh and skinned mesh renderer on an active object, in hierarchy
 //    order, with its object's world matrix and its material's colour (none: white);
 //  - the particles of every enabled particle system that is playing;

@@ -90,6 +90,9 @@ TEST(SceneDrawList, TakesTheMainCameraAndDrawsNoWorldWithoutOne) {
     EXPECT_EQ(list.camera.cameraSize, 7);
     EXPECT_EQ(list.background, (Color{0.1f, 0.2f, 0.3f, 1}));
 
+    cam->SetEnabled(false);
+    EXPECT_EQ(f.Build().camera.cameraSize, 0);
+    cam->SetEnabled(true);
     go->SetActive(false);
     EXPECT_EQ(f.Build().camera.cameraSize, 0);
 }
