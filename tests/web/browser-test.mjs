@@ -340,6 +340,41 @@ scenario('damaged stored settings are kept aside and play starts from the defaul
   }
 });
 
+scenario('a full storage is reported once, keeps the newest reports, and play goes on', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    const full = Array.from({ length: 1000 }, (_, i) => JSON.stringify({ time: 'x', event: 'started', level: i }) + '\n').join('');
+    const blank = new URL('seed-storage', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    await game.read(`localStorage.setItem('${ANALYTICS_KEY}', ${JSON.stringify(full)}); true`);
+    // The game's page finds the quota spent: no room for the settings at all, and room for
+    // about half the analytics record.
+    await game.context.addInitScript(({ settingsKey, analyticsKey }) => {
+      if (!location.pathname.endsWith('index.html')) return;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === settingsKey || (key === analyticsKey && String(value).length > 30000))
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, { settingsKey: SETTINGS_KEY, analyticsKey: ANALYTICS_KEY });
+    await game.load();
+    await game.tapButton('Canvas/Pregame/StartButton');
+    await game.waitFor('!window.Rootswing.query("Canvas/Pregame")', 'the start panel to close');
+    const record = await game.waitFor(`(r => r.endsWith('"level":1}\\n') && r)(localStorage.getItem('${ANALYTICS_KEY}'))`,
+      'the started report');
+    const lines = record.trim().split('\n');
+    check(lines.length === 500, `the record holds ${lines.length} reports`);
+    check(JSON.parse(lines[0]).level === 501, `the record now starts ${lines[0]}`);
+    check(game.errors.length === 1 && game.errors[0].includes('refused to store the settings'),
+      `the refused settings were reported as:\n  ${game.errors.join('\n  ') || 'nothing'}`);
+    check(await game.storage(SETTINGS_KEY) === null, 'settings were stored after all');
+  } finally {
+    await game.close();
+  }
+});
+
 // ---------------------------------------------------------------------------------------
 let passed = 0, failed = 0;
 for (const { name, fn } of scenarios) {
