@@ -73,11 +73,7 @@ public:
         });
         Resources::SetRoot(Resources::DefaultRoot());
         Screen::SetSize(1080, 1920);
-
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->GetTransform()->SetPosition({0, 0, -20});
-        camera = cam->AddComponent<Camera>();
-        camera->orthographicSize = 10;
+        RegisterClips();
 
         prototype = GameObject::Create("Prototype");
         prototype->SetActive(false);
@@ -90,8 +86,33 @@ public:
         Prefs::SetStore(nullptr);
     }
 
+    // The shipped main scene, playing the level that "level" names.
+    void BootMainScene() {
+        ASSERT_TRUE(Resources::LoadScene("Scenes/Main"));
+        camera = Camera::Main();
+        gsm = GameStateManager::Instance();
+        ASSERT_NE(gsm, nullptr);
+        levels = gsm->levelManager.Get();
+        pregame = gsm->pregame.Get();
+        win = gsm->win.Get();
+        fail = gsm->fail.Get();
+        lives = LifeSystem::instance.Get();
+        ASSERT_NE(lives, nullptr);
+        lifeText = lives->lifeUIText.Get();
+        panelImage = lives->lifeCountCanvas->GetGameObject()->GetComponent<Image>();
+        GameObject* hit = scene.Find("ParticleManager/HitParticle");
+        ASSERT_NE(hit, nullptr);
+        particles = hit->GetComponent<ParticleSystem>();
+        Frames(2);  // the level is built behind the pregame panel
+    }
+
     // The services and flow, set up together; testLevel: the level built in code is played.
     void Boot(bool testLevel) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->GetTransform()->SetPosition({0, 0, -20});
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 10;
+
         GameObject* holder = GameObject::Create("Holder");
         holder->SetActive(false);
         Transform* h = holder->GetTransform();
@@ -100,7 +121,6 @@ public:
         services->AddComponent<EventManager>();
         services->AddComponent<Zestworks::ZestTween>()->curves = std::make_shared<Zestworks::ZestCurves>();
         auto lib = Resources::LoadAsset<ZestWorks::AudioLibrary>("Audio/AudioLibrary");
-        RegisterClips(lib);
         audio = services->AddComponent<ZestWorks::ZestAudio>();
         SetAsset(audio, "_lib", lib);
 
@@ -258,14 +278,16 @@ public:
 private:
     // The shipped descriptions name the game's synthesised clips; a short silent stand-in
     // under each name is enough to hear which effect played.
-    static void RegisterClips(const std::shared_ptr<ZestWorks::AudioLibrary>& lib) {
-        if (!lib) return;
-        for (const auto& s : {lib->buttonPress, lib->hit, lib->rotate, lib->turnBack, lib->plug, lib->destroy}) {
-            if (!s) continue;
-            for (const AudioClipRef& c : s->clips)
-                if (!AudioClips::Find(c.name))
-                    AudioClips::Register(c.name, AudioClip::Create(c.name, std::vector<float>(64, 0.0f), 44100));
-        }
+    static void RegisterClips() {
+        auto standIn = [](const AudioClipRef& c) {
+            if (!AudioClips::Find(c.name))
+                AudioClips::Register(c.name, AudioClip::Create(c.name, std::vector<float>(64, 0.0f), 44100));
+        };
+        for (const char* name : {"buttonPress", "hit", "rotate", "turnBack", "plug", "destroy", "win", "fail", "pop",
+                                 "coinGain", "coinSpend", "notEnough"})
+            if (auto s = Resources::LoadAsset<ZestWorks::ZestSoundClip>(std::string("Audio/Sounds/") + name))
+                for (const AudioClipRef& c : s->clips) standIn(c);
+        if (auto music = Resources::LoadAsset<ZestWorks::ZestMusicClip>("Audio/Music/MainTheme")) standIn(music->clip);
     }
     // Authored asset fields are set the way data sets them, through their registration.
     static void SetAsset(Component* c, const char* field, std::shared_ptr<Asset> value) {
