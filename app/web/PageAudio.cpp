@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 
 // The contexts are those of emscripten's OpenAL (its AL object lives in the same script).
-EM_JS(void, rs_audio_install_unlock, (), {
+EM_JS(void, JsInstallAudioUnlock, (), {
     var resume = function() {
         if (document.hidden || typeof AL === "undefined") return;
         for (var id in AL.contexts) {
@@ -20,7 +20,7 @@ EM_JS(void, rs_audio_install_unlock, (), {
     });
 });
 
-EM_JS(void, rs_audio_set_contexts_running, (int running), {
+EM_JS(void, JsSetAudioContextsRunning, (int running), {
     if (typeof AL === "undefined") return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id] && AL.contexts[id].audioCtx;
@@ -30,7 +30,7 @@ EM_JS(void, rs_audio_set_contexts_running, (int running), {
     }
 });
 
-EM_JS(int, rs_audio_context_state, (), {
+EM_JS(int, JsAudioContextState, (), {
     if (typeof AL === "undefined") return 0;
     for (var id in AL.contexts) {
         var c = AL.contexts[id] && AL.contexts[id].audioCtx;
@@ -40,17 +40,17 @@ EM_JS(int, rs_audio_context_state, (), {
     return 0;
 });
 
-EM_JS(int, rs_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, JsPageHidden, (), { return document.hidden ? 1 : 0; });
 
 namespace {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     AudioDevice& device = AudioSystem::Device();
     if (e->hidden) {
         device.Suspend();
-        rs_audio_set_contexts_running(0);
+        JsSetAudioContextsRunning(0);
     } else {
         device.Resume();
-        rs_audio_set_contexts_running(1);
+        JsSetAudioContextsRunning(1);
     }
     return EM_FALSE;
 }
@@ -58,19 +58,19 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
 
 namespace PageAudio {
 void Install() {
-    rs_audio_install_unlock();
+    JsInstallAudioUnlock();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // A page opened in a background tab starts hidden and hears no change until shown.
     if (PageHidden()) {
         AudioSystem::Device().Suspend();
-        rs_audio_set_contexts_running(0);
+        JsSetAudioContextsRunning(0);
     }
 }
 
-bool PageHidden() { return rs_page_hidden() != 0; }
+bool PageHidden() { return JsPageHidden() != 0; }
 
 std::string ContextState() {
-    switch (rs_audio_context_state()) {
+    switch (JsAudioContextState()) {
         case 1: return "running";
         case 2: return "suspended";
         case 3: return "closed";

@@ -61,13 +61,13 @@ Json Describe(const GameObject& object) {
 }  // namespace
 
 extern "C" {
-const char* rs_query(const char* nameOrPath) {
+const char* TestHookQuery(const char* nameOrPath) {
     Scene* scene = Scene::Current();
     GameObject* object = scene && nameOrPath ? scene->Find(nameOrPath) : nullptr;
     return Reply(object ? Describe(*object) : Json(nullptr));
 }
 
-const char* rs_state() {
+const char* TestHookState() {
     Json j;
     j["frame"] = Time::FrameCount();
     j["time"] = Time::UnscaledTime();

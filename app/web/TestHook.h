@@ -7,10 +7,10 @@ extern "C" {
 // The first active object named so (or at the path "A/B/C"): its name, its screen point
 // (an interface object's rectangle centre, else where the main camera sees its tap
 // collider) and, for a turner, whether it can be tapped now. "null" when none is active.
-const char* rs_query(const char* nameOrPath);
+const char* TestHookQuery(const char* nameOrPath);
 // The frame, the clocks, the screen, the presses so far and where the latest one was,
 // the live level's name, whether input is blocked or a
 // turner moves, every active turner with its path and point, the guide's hand, and the
 // state of the sound.
-const char* rs_state();
+const char* TestHookState();
 }

@@ -9,27 +9,27 @@
 
 #include "platform/core/Log.h"
 
-EM_JS(double, rs_page_refresh_hz, (), {
+EM_JS(double, JsPageRefreshHz, (), {
     var page = window.Rootswing;
     return page && typeof page.refreshHz === "number" ? page.refreshHz : 0;
 });
 
-EM_JS(void, rs_page_first_frame, (), {
+EM_JS(void, JsPageFirstFrame, (), {
     if (window.Rootswing && window.Rootswing.onFirstFrame) window.Rootswing.onFirstFrame();
 });
 
-EM_JS(void, rs_page_failure, (const char* message), {
+EM_JS(void, JsPageFailure, (const char* message), {
     if (window.Rootswing && window.Rootswing.onFailure) window.Rootswing.onFailure(UTF8ToString(message));
 });
 
-EM_JS(void, rs_console, (int severity, const char* text, int length), {
+EM_JS(void, JsConsole, (int severity, const char* text, int length), {
     var line = UTF8ToString(text, length);
     if (severity === 0) console.error(line);
     else if (severity === 1) console.warn(line);
     else console.log(line);
 });
 
-EM_JS(void, rs_page_reload, (), { window.location.reload(); });
+EM_JS(void, JsPageReload, (), { window.location.reload(); });
 
 namespace {
 EM_BOOL OnContextLost(int, const void*, void*) {
@@ -38,14 +38,14 @@ EM_BOOL OnContextLost(int, const void*, void*) {
 }
 
 EM_BOOL OnContextRestored(int, const void*, void*) {
-    rs_page_reload();
+    JsPageReload();
     return EM_TRUE;
 }
 }  // namespace
 
 namespace WebPage {
 RefreshRate MeasuredRefreshRate() {
-    double hz = rs_page_refresh_hz();
+    double hz = JsPageRefreshHz();
     RefreshRate rate;
     if (std::isfinite(hz) && hz > 0) rate.numerator = static_cast<uint32_t>(std::max(1.0, std::round(hz)));
     rate.denominator = 1;
@@ -60,15 +60,15 @@ bool CanvasSize(int& width, int& height) {
 void SendLogToConsole() {
     Log::AddSink([](const LogLine& line) {
         int severity = line.severity == LogSeverity::Error ? 0 : line.severity == LogSeverity::Warning ? 1 : 2;
-        rs_console(severity, line.text.data(), static_cast<int>(line.text.size()));
+        JsConsole(severity, line.text.data(), static_cast<int>(line.text.size()));
     });
 }
 
-void FirstFrameShown() { rs_page_first_frame(); }
+void FirstFrameShown() { JsPageFirstFrame(); }
 
 void ShowFailure(const char* message) {
     Log::Error(message);
-    rs_page_failure(message);
+    JsPageFailure(message);
 }
 
 void ReloadWhenContextRestored() {
