@@ -5,6 +5,8 @@
 
 namespace GameAudio {
 void RegisterGameSounds() {
-    for (auto& [name, clip] : GameSounds::SynthesizeAll()) AudioClips::Register(name, clip);
+    // Synthesised once per process; registering again (after the registry was cleared) is cheap.
+    static const GameSoundBank bank = GameSounds::SynthesizeAll();
+    for (auto& [name, clip] : bank) AudioClips::Register(name, clip);
 }
 }  // namespace GameAudio

@@ -191,8 +191,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         Screen::SetSize(o.screenWidth, o.screenHeight);
         Random::InitState(o.seed);
 
-        static std::once_flag sounds;
-        std::call_once(sounds, GameAudio::RegisterGameSounds);
+        GameAudio::RegisterGameSounds();
         FrameLoop loop(scene, std::make_unique<FixedClock>(o.dt));
         ScriptPlayer player(std::move(steps));
         player.WarnBeyond(o.frames);
