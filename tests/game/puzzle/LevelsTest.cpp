@@ -113,6 +113,9 @@ TEST(ShippedLevels, WrongOrderCrashesAndTheLevelIsStillWon) {
     Turner* b1 = w.FindTurner("B1");
     Quaternion before = b1->GetTransform()->localRotation();
     w.Play({{0.2, "B1"}}, 0);
+    ASSERT_GT(w.When([&] { return PuzzleWorld::Count(w.sounds, "hit") > 0; }), 0);
+    EXPECT_TRUE(w.particles->IsPlaying());  // the main scene's hit effect
+    EXPECT_LT(w.particles->GetTransform()->position().z, -0.8f);
     w.RunTo(1.4);
     EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 1);
     EXPECT_EQ(w.lives->LifeCount(), 2);
