@@ -34,7 +34,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string SimUsage() {
     return "usage: rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]\n"
            "                     [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]\n"
-           "                     [--trace FILE|-] [--shot FILE [--shot-frame N]]\n";
+           "                     [--trace FILE|-] [--shot FILE [--shot-frame N]] [--refresh-guide-markers]\n";
 }
 
 SimArguments ParseSimArguments(const std::vector<std::string>& args) {
@@ -49,6 +49,10 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--refresh-guide-markers") {
+            o.refreshGuideMarkers = true;
             continue;
         }
         std::string name(arg);

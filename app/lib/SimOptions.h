@@ -35,6 +35,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> shot;
     std::optional<int> shotFrame;
     bool help = false;
+    // Tool mode: the guide markers' authoring refresh (labels, drag arrows) runs on the
+    // loaded scene before the first frame, as an authoring tool would; not part of play.
+    bool refreshGuideMarkers = false;
     // In-process runs only (tests, tools): called in every frame's input step, after the
     // script's steps, with the frame number.
     std::function<void(int frame)> onInput;

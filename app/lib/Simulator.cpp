@@ -1,5 +1,7 @@
 #include "Simulator.h"
 
+#include "kit/guide/ZestGuide.h"
+
 #include <stdlib.h>
 
 #include <fstream>
@@ -205,6 +207,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
                 if (Time::FrameCount() == frame) shotTaken = Screenshot::WritePng(scene, *o.shot, shotError);
             });
         LoadMainScene();
+        if (o.refreshGuideMarkers)
+            Log::Info("guide markers refreshed: " + std::to_string(Zestworks::ZestGuide::RunAuthoringRefresh(scene)));
         for (int i = 0; i < o.frames; ++i) loop.RunFrame();
         trace.End(o.frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
         Resources::ClearCache();
