@@ -114,12 +114,11 @@ TEST(PuzzlePieces, PaletteDrawsFromLevel22WithoutTheLastEntry) {
 // the level starts.
 TEST(PuzzlePieces, FirstFrameSetsZoomAndLivesAndInputWaitsForTheStart) {
     for (float authored : {0.0f, 7.5f}) {
-        PuzzleWorld w;
+        PuzzleWorld w({.cameraSize = 3});
         LevelBuilder b(w.prototype);
         if (authored > 0) b.im->cameraSize = authored;
         b.im->lifeCount = 3;
         b.AddTurner(b.AddArm(b.AddRoot("RootA")), "A1", {0, 0, 0}, 90);
-        w.camera->orthographicSize = 3;
         w.Boot(true);
         EXPECT_FLOAT_EQ(w.camera->orthographicSize, authored > 0 ? authored : 10);
         EXPECT_EQ(w.lifeText->GetText(), "Life Count : 3");

@@ -54,6 +54,7 @@ struct WorldOptions {
     int infiniteLevel = 1;  // "level_inf"
     int levelNumber = 1;    // "level": which entry of the list is built
     uint64_t seed = 1;
+    float cameraSize = 10;  // the camera's size before a level sets its own
 };
 
 class PuzzleWorld {
@@ -111,7 +112,7 @@ public:
         GameObject* cam = GameObject::Create("Main Camera");
         cam->GetTransform()->SetPosition({0, 0, -20});
         camera = cam->AddComponent<Camera>();
-        camera->orthographicSize = 10;
+        camera->orthographicSize = options.cameraSize;
 
         GameObject* holder = GameObject::Create("Holder");
         holder->SetActive(false);
