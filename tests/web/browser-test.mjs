@@ -128,18 +128,18 @@ const WINNING_TAPS = {
   Level05: ['Y2', 'P1', 'Y1'],
 };
 
-// The turner the next tap goes to: the listed one, else the one under the guide's hand.
+// The turner the next tap goes to: the listed one, else the one under the guide's hand;
+// none once the list is done or no guide shows.
 function nextTurner(s, tapsDone) {
   const listed = WINNING_TAPS[s.level];
   if (listed) {
-    check(tapsDone < listed.length, `${s.level} is not won after its ${listed.length} listed taps`);
+    if (tapsDone >= listed.length) return null;
     const turner = s.turners.find((t) => t.name === listed[tapsDone]);
     check(turner, `${s.level} has no turner ${listed[tapsDone]}`);
     return turner;
   }
-  check(s.guideHand, `no guide points at a turner in ${s.level}, and the test lists no taps for it`);
   const tappable = s.turners.filter((t) => t.tappable);
-  check(tappable.length > 0, `no turner can be tapped in ${s.level}`);
+  if (!s.guideHand || tappable.length === 0) return null;
   const near = (t) => Math.hypot(t.point[0] - s.guideHand[0], t.point[1] - s.guideHand[1]);
   return tappable.reduce((a, b) => (near(b) < near(a) ? b : a));
 }
@@ -148,10 +148,12 @@ function nextTurner(s, tapsDone) {
 // frame rate seen during the first swing.
 async function playLevelToWin(game) {
   let swingFps = null;
+  const won = 'window.Rootswing.query("Canvas/Win")';
   for (let taps = 0; taps < 12; ++taps) {
     const s = await waitForIdle(game, 'input to be free');
-    if (await game.query('Canvas/Win')) return swingFps;
+    if (await game.read(won)) return swingFps;
     const turner = nextTurner(s, taps);
+    if (!turner) break;  // the last root may still be on its way out
     check(turner.tappable, `${turner.path} cannot be tapped`);
     await game.tap(turner.pagePoint);
     // The swing runs 0.1 s after the tap, for 0.5 s: count the frames it takes.
@@ -160,7 +162,8 @@ async function playLevelToWin(game) {
     if (swingFps === null && ended.realTime > started.realTime)
       swingFps = (ended.frame - started.frame) / (ended.realTime - started.realTime);
   }
-  await game.waitFor('window.Rootswing.query("Canvas/Win")', 'the win panel', 5000);
+  const listed = WINNING_TAPS[(await game.state()).level];
+  await game.waitFor(won, listed ? 'the win panel after the listed taps' : 'the win panel (no guide shows a turner to tap)', 5000);
   return swingFps;
 }
 
