@@ -5,6 +5,7 @@
 //                    eight overlap in steady play)
 // The summary gives each as a ratio of EmptyFrame from the same run; allocs_per_frame counts
 // heap allocations inside the timed loop (IdlePlayerFrame should read 0).
+#include "AllocationCounter.h"
 #include "kit/audio/ZestAudio.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
@@ -20,28 +21,6 @@
 #include <map>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Kept out of line so the compiler does not pair an inlined malloc with an inlined free.
-#define RS_OUT_OF_LINE __attribute__((noinline))
-RS_OUT_OF_LINE void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
-RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace ZestWorks;

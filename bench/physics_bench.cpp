@@ -7,6 +7,7 @@
 //   EmptyStep/N     a step with no moving body
 // The summary at the end gives each cost as a ratio of its baseline from the same run;
 // allocs_per_step counts heap allocations inside the timed loop (should read 0).
+#include "AllocationCounter.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Quaternion.h"
 #include "platform/physics/BoxContact.h"
@@ -24,29 +25,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// Every heap allocation in the process passes here.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Kept out of line so the compiler does not pair an inlined malloc with an inlined free.
-#define RS_OUT_OF_LINE __attribute__((noinline))
-RS_OUT_OF_LINE void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
-RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 // Report: ratio = BM_BusiestFrame / BM_IdleFrame, printed after the table. Counters: the
 // slowest frame of the window (mean over iterations), and heap allocations per frame in the
 // window (the swell's end starts each piece's shrink there; the seat plays a sound).
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,21 +31,6 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -3,6 +3,7 @@
 // wait for the picture (glFinish), so the software rasteriser's work is counted.
 // Report: ratio = BM_FullFrame / BM_EmptyFrame, printed after the table; the counters
 // give the draw calls and heap allocations per frame (0 in steady play).
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,22 +19,8 @@
 #include "platform/render/gles/HeadlessRenderer.h"
 #endif
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
 // Counts every heap allocation of the program, to show that steady frames make none.
 // GCC takes the matching free() for a mismatch, as replacement operators must look.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 #ifdef RS_HAVE_HEADLESS_GL
 namespace {

@@ -5,6 +5,7 @@
 // Report: ratio = BM_BuildDrawList / BM_SimFrame, printed after the table. Counters: the
 // list's items, the draw calls when it is drawn headless (when this build can), and heap
 // allocations per build (0 once the list has grown).
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -33,22 +34,8 @@
 #include "platform/render/gles/HeadlessRenderer.h"
 #endif
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
 // Counts every heap allocation of the program, to show that a steady build makes none.
 // GCC takes the matching free() for a mismatch, as replacement operators must look.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -6,6 +6,7 @@
 //   WalkFrame/N     baseline: the same N rectangles with no canvas, and a per-frame walk
 //                   that finds each one's RectTransform and reads its position
 // allocs_per_frame counts heap allocations inside the timed frames (should read 0).
+#include "AllocationCounter.h"
 #include "platform/core/Core.h"
 #include "platform/tweening/Tweening.h"
 #include "platform/ui/Canvas.h"
@@ -21,27 +22,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#define RS_OUT_OF_LINE __attribute__((noinline))
-RS_OUT_OF_LINE void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n) { return operator new(n); }
-RS_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-RS_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-RS_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-RS_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kWarmFrames = 90;  // long enough for every tween to have ended and restarted
