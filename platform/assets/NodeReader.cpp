@@ -77,7 +77,7 @@ std::unique_ptr<NodeSpec> NodeReader::Expand(const Json& j, const LoadSession::F
         Fail(f.name, place, "expected an object node, found " + Describe(j));
         return nullptr;
     }
-    std::unique_ptr<NodeSpec> spec;
+    std::unique_ptr<NodeSpec> tree;
     if (auto t = j.find("template"); t != j.end()) {
         std::string at = Child(place, "template");
         if (!t->is_string()) {
@@ -87,16 +87,16 @@ std::unique_ptr<NodeSpec> NodeReader::Expand(const Json& j, const LoadSession::F
         const LoadSession::File* tf = _session.Read(t->get<std::string>(), &f.name, at);
         if (!tf || !_session.EnterTemplate(*tf, &f.name, at)) return nullptr;
         --_objects;  // the template's top is this node
-        spec = Expand(tf->root, *tf, "", depth, nullptr);
+        tree = Expand(tf->root, *tf, "", depth, nullptr);
         _session.LeaveTemplate();
-        if (!spec) return nullptr;
+        if (!tree) return nullptr;
     } else {
-        spec = std::make_unique<NodeSpec>();
-        spec->depth = depth;
+        tree = std::make_unique<NodeSpec>();
+        tree->depth = depth;
     }
-    if (!Apply(*spec, j, f, place, root ? root : spec.get(), false)) return nullptr;
-    if (!root) Bind(*spec, f.name, *spec);
-    return spec;
+    if (!Apply(*tree, j, f, place, root ? root : tree.get(), false)) return nullptr;
+    if (!root) Bind(*tree, f.name, *tree);
+    return tree;
 }
 
 void NodeReader::Bind(const NodeSpec& root, const std::string& file, const NodeSpec& node) {

@@ -1,6 +1,6 @@
 #pragma once
 // The object trees of template and scene files. Reading expands every template a node
-// names, with that node's overrides, into one tree of specs. A reference path is looked up
+// names, with that node's overrides, into one tree of node descriptions. A reference path is looked up
 // once the file it is written in has its whole tree, overrides included: a block's own
 // references keep pointing at what the block meant even when an outer file renames it.
 // Building makes the objects under an inactive parent (so nothing is set up), then sets

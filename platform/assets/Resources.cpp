@@ -128,11 +128,11 @@ GameObject* LoadTemplate(std::string_view path) {
     const LoadSession::File* file = session.Read(key, nullptr, "");
     if (!file || !session.EnterTemplate(*file, nullptr, "")) return nullptr;
     NodeReader reader(session);
-    std::unique_ptr<NodeSpec> spec = reader.ReadTemplate(*file);
-    if (!spec) return nullptr;
+    std::unique_ptr<NodeSpec> tree = reader.ReadTemplate(*file);
+    if (!tree) return nullptr;
     Transform* holder = Holder(*scene);
     QuietActivation quiet(*scene);
-    GameObject* proto = reader.Build(*spec, holder);
+    GameObject* proto = reader.Build(*tree, holder);
     if (proto) s.templates[key] = Ref<GameObject>(proto);
     return proto;
 }
@@ -155,13 +155,13 @@ bool LoadScene(std::string_view path, std::vector<GameObject*>* topObjects) {
         return false;
     }
     NodeReader reader(session);
-    std::unique_ptr<NodeSpec> spec = reader.ReadScene(*file);
-    if (!spec) return false;
+    std::unique_ptr<NodeSpec> tree = reader.ReadScene(*file);
+    if (!tree) return false;
     GameObject* proto = nullptr;
     {
         Transform* holder = Holder(*scene);
         QuietActivation quiet(*scene);
-        proto = reader.Build(*spec, holder);
+        proto = reader.Build(*tree, holder);
     }
     if (!proto) return false;
     // One copy of the whole scene, so every object exists and is active before any set-up.

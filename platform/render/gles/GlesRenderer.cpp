@@ -58,9 +58,9 @@ void main() {
     float diffuse = wrapped * wrapped;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - clamp(dot(n, uView), 0.0, 1.0), 3.0);
-    float spec = pow(clamp(dot(n, normalize(uLight + uView)), 0.0, 1.0), 48.0) * 0.16;
+    float specular = pow(clamp(dot(n, normalize(uLight + uView)), 0.0, 1.0), 48.0) * 0.16;
     vec3 base = vColor.rgb;
-    vec3 color = base * (ambient + diffuse * 0.72) + rim * 0.2 * (base * 0.5 + 0.5) + vec3(spec);
+    vec3 color = base * (ambient + diffuse * 0.72) + rim * 0.2 * (base * 0.5 + 0.5) + vec3(specular);
     fragColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
 )";
