@@ -1,47 +1,8 @@
 #include "LocalStoragePrefsStore.h"
 
-#include <climits>
-#include <nlohmann/json.hpp>
-
 #include "BrowserStorage.h"
 #include "platform/core/Log.h"
-
-namespace {
-// Only a flat object of integers in int range is settings; anything else is damaged rather
-// than half-read.
-bool ParseSettings(const std::string& text, std::map<std::string, int, std::less<>>& out, std::string& reason) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        reason = "it is not JSON";
-        return false;
-    }
-    if (!json.is_object()) {
-        reason = "it is not a settings object";
-        return false;
-    }
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const auto& v = it.value();
-        bool inRange = false;
-        if (v.is_number_unsigned())
-            inRange = v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
-        else if (v.is_number_integer())
-            inRange = v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
-        if (!inRange) {
-            reason = "the value of \"" + it.key() + "\" is not an integer";
-            return false;
-        }
-        out.emplace(it.key(), v.get<int>());
-    }
-    return true;
-}
-
-std::string Serialize(const std::map<std::string, int, std::less<>>& values) {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) j[key] = value;
-    // Keys reach here as valid UTF-8 (Prefs refuses others); the handler only rules out a throw.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-}  // namespace
+#include "platform/prefs/SettingsText.h"
 
 LocalStoragePrefsStore::LocalStoragePrefsStore() {
     if (!BrowserStorage::Available()) {
@@ -86,13 +47,8 @@ void LocalStoragePrefsStore::DeleteAll() {
 void LocalStoragePrefsStore::Load() {
     std::optional<std::string> text = BrowserStorage::Get(Key);
     if (!text) return;  // never written: a fresh start
-    std::map<std::string, int, std::less<>> parsed;
     std::string reason;
-    if (!ParseSettings(*text, parsed, reason)) {
-        SetAside(*text, reason);
-        return;
-    }
-    _values = std::move(parsed);
+    if (!ParseSettingsText(*text, _values, reason)) SetAside(*text, reason);
 }
 
 void LocalStoragePrefsStore::SetAside(const std::string& text, const std::string& reason) {
@@ -116,7 +72,7 @@ void LocalStoragePrefsStore::SetAside(const std::string& text, const std::string
 
 void LocalStoragePrefsStore::Save() {
     if (!_canSave) return;
-    if (BrowserStorage::Set(Key, Serialize(_values))) {
+    if (BrowserStorage::Set(Key, SettingsText(_values))) {
         _saveFailing = false;
         return;
     }

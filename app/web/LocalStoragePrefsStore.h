@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SettingsText.h"
 
 class LocalStoragePrefsStore : public PrefsStore {
 public:
@@ -26,7 +27,7 @@ private:
     void SetAside(const std::string& text, const std::string& reason);
     void Save();
 
-    std::map<std::string, int, std::less<>> _values;
+    SettingsValues _values;
     bool _canSave = true;       // false when a damaged item could not be kept aside
     bool _saveFailing = false;  // a failing save is reported once until one succeeds
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PrefsStore.h"
+#include "SettingsText.h"
 
 class FilePrefsStore : public PrefsStore {
 public:
@@ -32,7 +33,7 @@ private:
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
-    std::map<std::string, int, std::less<>> _values;
+    SettingsValues _values;
     // False after a damaged file could not be moved aside: writing would destroy it.
     bool _canSave = true;
     // A failing save is reported once until a save succeeds again.
