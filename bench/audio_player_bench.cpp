@@ -6,6 +6,7 @@
 // The summary gives each as a ratio of EmptyFrame from the same run; allocs_per_frame counts
 // heap allocations inside the timed loop (IdlePlayerFrame should read 0).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include "kit/audio/ZestAudio.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
@@ -74,43 +75,10 @@ BENCHMARK(EmptyFrame);
 BENCHMARK(IdlePlayerFrame);
 BENCHMARK(EffectFrame);
 
-namespace {
-// Prints, after the usual table, each frame cost over the empty frame from this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                _times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double base = Time("EmptyFrame");
-        auto ratio = [&](const char* x) { return base > 0 ? Time(x) / base : NAN; };
-        std::printf("\nRatios against EmptyFrame of this run\n");
-        std::printf("IdlePlayerFrame / EmptyFrame %8.3f\n", ratio("IdlePlayerFrame"));
-        std::printf("EffectFrame / EmptyFrame     %8.3f\n", ratio("EffectFrame"));
-    }
-
-private:
-    double Time(const std::string& name) const {
-        if (auto m = _medians.find(name); m != _medians.end()) return m->second;
-        auto t = _times.find(name);
-        return t == _times.end() ? 0 : t->second;
-    }
-    std::map<std::string, double> _medians, _times;
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nRatios against EmptyFrame of this run\n");
+        std::printf("IdlePlayerFrame / EmptyFrame %8.3f\n", r.Ratio("IdlePlayerFrame", "EmptyFrame"));
+        std::printf("EffectFrame / EmptyFrame     %8.3f\n", r.Ratio("EffectFrame", "EmptyFrame"));
+    });
 }

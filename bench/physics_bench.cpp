@@ -8,6 +8,7 @@
 // The summary at the end gives each cost as a ratio of its baseline from the same run;
 // allocs_per_step counts heap allocations inside the timed loop (should read 0).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Quaternion.h"
 #include "platform/physics/BoxContact.h"
@@ -185,57 +186,19 @@ BENCHMARK(Ray)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// Prints, after the usual table, each world cost over its baseline from this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark; otherwise its one run.
-        for (const Run& r : runs) {
-            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[key] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                _times[key] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nRatios against the baselines of this run (below 1: cheaper)\n");
-        std::printf("%-8s %22s %22s %22s\n", "boxes", "Step / StepBrute", "Ray / RayBrute", "EmptyStep / Step");
-        for (int n : {300, 1000, 3000}) {
-            auto ratio = [&](const char* x, const char* y) {
-                double a = Time(x, n), b = Time(y, n);
-                return b > 0 ? a / b : NAN;
-            };
-            std::printf("%-8d %22.3f %22.3f %22.3f\n", n, ratio("Step", "StepBrute"), ratio("Ray", "RayBrute"),
-                        ratio("EmptyStep", "Step"));
-        }
-        auto growth = [&](const char* x) { return Time(x, 300) > 0 ? Time(x, 3000) / Time(x, 300) : NAN; };
-        std::printf("Growth from 300 to 3,000 boxes (10x): Step %.2fx, StepBrute %.2fx, Ray %.2fx, RayBrute %.2fx\n",
-                    growth("Step"), growth("StepBrute"), growth("Ray"), growth("RayBrute"));
-    }
-
-private:
-    double Time(const char* name, int n) const {
-        char key[64];
-        std::snprintf(key, sizeof key, "%s/%d", name, n);
-        if (auto m = _medians.find(key); m != _medians.end()) return m->second;
-        auto it = _times.find(key);
-        return it == _times.end() ? NAN : it->second;
-    }
-
-    std::map<std::string, double> _times;
-    std::map<std::string, double> _medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nRatios against the baselines of this run (below 1: cheaper)\n");
+        std::printf("%-8s %22s %22s %22s\n", "boxes", "Step / StepBrute", "Ray / RayBrute", "EmptyStep / Step");
+        for (int n : {300, 1000, 3000}) {
+            auto ratio = [&](const char* x, const char* y) { return r.Time(x, n) / r.Time(y, n); };
+            std::printf("%-8d %22.3f %22.3f %22.3f\n", n, ratio("Step", "StepBrute"), ratio("Ray", "RayBrute"),
+                        ratio("EmptyStep", "Step"));
+        }
+        auto growth = [&](const char* x) { return r.Time(x, 3000) / r.Time(x, 300); };
+        std::printf("Growth from 300 to 3,000 boxes (10x): Step %.2fx, StepBrute %.2fx, Ray %.2fx, RayBrute %.2fx\n",
+                    growth("Step"), growth("StepBrute"), growth("Ray"), growth("RayBrute"));
+    });
 }

@@ -8,6 +8,7 @@
 // slowest frame of the window (mean over iterations), and heap allocations per frame in the
 // window (the swell's end starts each piece's shrink there; the seat plays a sound).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -119,37 +120,14 @@ void TimeWindow(benchmark::State& state, int begin, int end, bool busy) {
 void BM_IdleFrame(benchmark::State& state) { TimeWindow(state, kIdleBegin, kIdleBegin + 30, false); }
 void BM_BusiestFrame(benchmark::State& state) { TimeWindow(state, kWindowBegin, kWindowEnd, true); }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) _times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto busy = Find("BM_BusiestFrame"), idle = Find("BM_IdleFrame");
-        if (busy > 0 && idle > 0) std::printf("ratio busiest frame / idle frame: %.2f\n", busy / idle);
-    }
-
-private:
-    double Find(const std::string& prefix) const {
-        for (const auto& [name, t] : _times)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
-    }
-    std::map<std::string, double> _times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_IdleFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        const double ratio = r.Ratio("BM_BusiestFrame", "BM_IdleFrame");
+        if (!std::isnan(ratio)) std::printf("ratio busiest frame / idle frame: %.2f\n", ratio);
+    });
 }

@@ -4,6 +4,7 @@
 // Report: ratio = BM_FullFrame / BM_EmptyFrame, printed after the table; the counters
 // give the draw calls and heap allocations per frame (0 in steady play).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -84,36 +85,16 @@ void RunFrames(benchmark::State& state, bool full) {
 void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_FullFrame(benchmark::State& state) { RunFrames(state, true); }
 
-// Prints the ratio of the full frame to the empty one once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) _times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto empty = _times.find("BM_EmptyFrame"), full = _times.find("BM_FullFrame");
-        if (empty != _times.end() && full != _times.end() && empty->second > 0)
-            std::printf("ratio full/empty frame: %.2f\n", full->second / empty->second);
-    }
-
-private:
-    std::map<std::string, double> _times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        const double ratio = r.Ratio("BM_FullFrame", "BM_EmptyFrame");
+        if (!std::isnan(ratio)) std::printf("ratio full/empty frame: %.2f\n", ratio);
+    });
 }
 #else
 int main() {

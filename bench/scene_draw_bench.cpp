@@ -6,6 +6,7 @@
 // list's items, the draw calls when it is drawn headless (when this build can), and heap
 // allocations per build (0 once the list has grown).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -147,25 +148,6 @@ void BM_SimFrame(benchmark::State& state) {
     for (auto _ : state) g.loop.RunFrame();
 }
 
-// Prints the ratio of the build to the frame once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) _times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto build = _times.find("BM_BuildDrawList"), frame = _times.find("BM_SimFrame");
-        if (build != _times.end() && frame != _times.end() && frame->second > 0)
-            std::printf("ratio draw-list build / simulator frame: %.2f\n", build->second / frame->second);
-    }
-
-private:
-    std::map<std::string, double> _times;
-};
-
 }  // namespace
 
 // The build first: the frames that follow move the scene on from the busy moment.
@@ -173,9 +155,8 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        const double ratio = r.Ratio("BM_BuildDrawList", "BM_SimFrame");
+        if (!std::isnan(ratio)) std::printf("ratio draw-list build / simulator frame: %.2f\n", ratio);
+    });
 }

@@ -7,6 +7,7 @@
 // inside the timed frames, where nothing is created (should read 0). The summary at the end
 // gives GroupRun as a ratio of SingleRuns from the same run.
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include "kit/tween/ValueTweeners.h"
 #include "kit/tween/ZestTween.h"
 #include "platform/core/Core.h"
@@ -111,55 +112,23 @@ BENCHMARK(BM_GroupRun)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Uni
 BENCHMARK(BM_SingleRuns)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateSchedule)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark; otherwise its one run.
-        for (const Run& r : runs) {
-            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[key] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                _times[key] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
         std::printf("\nPer tween step, against the baseline of this run (ratio below 1: cheaper)\n");
         std::printf("%-8s %-10s %12s %12s %22s\n", "tweens", "callbacks", "group ns", "single ns",
                     "GroupRun / SingleRuns");
         const std::pair<int, int> rows[] = {{4000, 1}, {64000, 1}, {64000, 0}};
         for (auto [n, owned] : rows) {
-            const std::string args = std::to_string(n) + "/" + std::to_string(owned);
-            const double group = Time("BM_GroupRun", args) * 1000 / n;
-            const double single = Time("BM_SingleRuns", args) * 1000 / n;
+            const std::string args = "/" + std::to_string(n) + "/" + std::to_string(owned);
+            // Microseconds per frame over the tweens stepped in it.
+            const double group = r.Time("BM_GroupRun" + args) * 1000 / n;
+            const double single = r.Time("BM_SingleRuns" + args) * 1000 / n;
             std::printf("%-8d %-10s %12.2f %12.2f %22.3f\n", n, owned ? "owned" : "unowned", group, single,
-                        single > 0 ? group / single : NAN);
+                        group / single);
         }
         std::printf("Goal: at most 10 ns per step in a group run of 64000.\n");
-        std::printf("Creating and scheduling one tween: %.1f ns\n", Time("BM_CreateSchedule", "") * 1000 / 1024);
-    }
-
-private:
-    // Microseconds per iteration; args as in the name ("64000/1"), empty for none.
-    double Time(const char* name, const std::string& args) const {
-        const std::string key = std::string(name) + "/" + args;
-        if (auto m = _medians.find(key); m != _medians.end()) return m->second;
-        auto it = _times.find(key);
-        return it == _times.end() ? NAN : it->second;
-    }
-    std::map<std::string, double> _times;
-    std::map<std::string, double> _medians;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        std::printf("Creating and scheduling one tween: %.1f ns\n", r.Time("BM_CreateSchedule") * 1000 / 1024);
+    });
 }

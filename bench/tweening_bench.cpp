@@ -7,6 +7,7 @@
 //                   that finds each one's RectTransform and reads its position
 // allocs_per_frame counts heap allocations inside the timed frames (should read 0).
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include "platform/core/Core.h"
 #include "platform/tweening/Tweening.h"
 #include "platform/ui/Canvas.h"
@@ -114,50 +115,15 @@ BENCHMARK(DirectFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayoutFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WalkFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// Prints, after the usual table, each cost over its baseline from this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                _medians[key] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                _times[key] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nRatios against the baselines of this run (1: the same cost)\n");
-        std::printf("%-8s %26s %26s\n", "objects", "TweenFrame / DirectFrame", "LayoutFrame / WalkFrame");
-        for (int n : {10, 100, 1000}) {
-            auto ratio = [&](const char* x, const char* y) {
-                double a = Time(x, n), b = Time(y, n);
-                return b > 0 ? a / b : NAN;
-            };
-            std::printf("%-8d %26.3f %26.3f\n", n, ratio("TweenFrame", "DirectFrame"), ratio("LayoutFrame", "WalkFrame"));
-        }
-    }
-
-private:
-    double Time(const char* name, int n) const {
-        char key[64];
-        std::snprintf(key, sizeof key, "%s/%d", name, n);
-        if (auto m = _medians.find(key); m != _medians.end()) return m->second;
-        auto it = _times.find(key);
-        return it == _times.end() ? NAN : it->second;
-    }
-    std::map<std::string, double> _times;
-    std::map<std::string, double> _medians;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nRatios against the baselines of this run (1: the same cost)\n");
+        std::printf("%-8s %26s %26s\n", "objects", "TweenFrame / DirectFrame", "LayoutFrame / WalkFrame");
+        for (int n : {10, 100, 1000}) {
+            auto ratio = [&](const char* x, const char* y) { return r.Time(x, n) / r.Time(y, n); };
+            std::printf("%-8d %26.3f %26.3f\n", n, ratio("TweenFrame", "DirectFrame"), ratio("LayoutFrame", "WalkFrame"));
+        }
+    });
 }
