@@ -179,3 +179,43 @@ TEST(LevelProgress, NoFinishWhileNoLevelIsLive) {
     EXPECT_FALSE(f.win->ActiveSelf());
     EXPECT_EQ(LevelManager::LevelNumber(), 1);
 }
+
+namespace {
+// Keeps its values in memory and records each write as the store receives it.
+class WriteRecordingStore : public MemoryPrefsStore {
+public:
+    explicit WriteRecordingStore(std::vector<std::string>& writes) : _writes(writes) {}
+    void Set(std::string_view key, int value) override {
+        _writes.push_back(std::string(key) + "=" + std::to_string(value));
+        MemoryPrefsStore::Set(key, value);
+    }
+    void SetMany(std::span<const std::pair<std::string_view, int>> values) override {
+        std::string write;
+        for (auto& [key, value] : values) {
+            write += (write.empty() ? "" : " ") + std::string(key) + "=" + std::to_string(value);
+            MemoryPrefsStore::Set(key, value);
+        }
+        _writes.push_back(write);
+    }
+
+private:
+    std::vector<std::string>& _writes;
+};
+}  // namespace
+
+// A kill between two writes could keep the new level with the old level_inf (or the reverse);
+// one write keeps either both advances or neither.
+TEST(LevelProgress, CompletionStoresBothCountersInOneWrite) {
+    FlowFixture f(3);
+    f.Build(3, 1);
+    f.Frames(2);
+    std::vector<std::string> writes;
+    auto store = std::make_unique<WriteRecordingStore>(writes);
+    store->Set("level", 2);
+    store->Set("level_inf", 2);
+    writes.clear();
+    Prefs::SetStore(std::move(store));
+    GameStateManager::FinishLevel(false);
+    f.Frames(50);
+    EXPECT_EQ(writes, (std::vector<std::string>{"level_inf=3 level=3"}));
+}
