@@ -29,6 +29,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "tests/platform/core/SetAssetField.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ public:
         services->AddComponent<Zestworks::ZestTween>()->curves = std::make_shared<Zestworks::ZestCurves>();
         auto lib = Resources::LoadAsset<ZestWorks::AudioLibrary>("Audio/AudioLibrary");
         audio = services->AddComponent<ZestWorks::ZestAudio>();
-        SetAsset(audio, "_lib", lib);
+        SetAssetField(audio, "_lib", lib);
 
         GameObject* panel = GameObject::Create("LifePanel", h);
         panelImage = panel->AddComponent<Image>();
@@ -289,33 +290,6 @@ private:
             if (auto s = Resources::LoadAsset<ZestWorks::ZestSoundClip>(std::string("Audio/Sounds/") + name))
                 for (const AudioClipRef& c : s->clips) standIn(c);
         if (auto music = Resources::LoadAsset<ZestWorks::ZestMusicClip>("Audio/Music/MainTheme")) standIn(music->clip);
-    }
-    // Authored asset fields are set the way data sets them, through their registration.
-    static void SetAsset(Component* c, const char* field, std::shared_ptr<Asset> value) {
-        struct Setter final : FieldVisitor {
-            const char* name;
-            std::shared_ptr<Asset> value;
-            void Visit(const char* n, AssetAccess& a) override {
-                if (std::string(n) == name) a.Set(value);
-            }
-            void Visit(const char*, bool&) override {}
-            void Visit(const char*, int&) override {}
-            void Visit(const char*, float&) override {}
-            void Visit(const char*, double&) override {}
-            void Visit(const char*, std::string&) override {}
-            void Visit(const char*, Vector2&) override {}
-            void Visit(const char*, Vector3&) override {}
-            void Visit(const char*, Quaternion&) override {}
-            void Visit(const char*, Color&) override {}
-            void Visit(const char*, AnimationCurve&) override {}
-            void VisitEnum(const char*, int&) override {}
-            void Visit(const char*, RefAccess&) override {}
-            void Visit(const char*, ListAccess&) override {}
-            void Visit(const char*, StructAccess&) override {}
-        } setter;
-        setter.name = field;
-        setter.value = std::move(value);
-        c->GetType().VisitAll(c, setter);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/platform/core/SetAssetField.h"
 
 using namespace ZestWorks;
 
@@ -43,33 +44,8 @@ protected:
         go->SetActive(false);  // fields first, as a loaded scene sets them, then set-up
         player = go->AddComponent<ZestAudio>();
         player->defaultSoundtrack = withDefaultSoundtrack ? soundtrack : nullptr;
-        Reflected(player, library);
+        SetAssetField(player, "_lib", library);  // authored: set as data sets it
         go->SetActive(true);
-    }
-    // _lib is authored: set it the way data does, through its registered field.
-    static void Reflected(ZestAudio* p, const std::shared_ptr<AudioLibrary>& lib) {
-        struct Setter final : FieldVisitor {
-            std::shared_ptr<Asset> value;
-            void Visit(const char* n, AssetAccess& a) override {
-                if (std::string(n) == "_lib") a.Set(value);
-            }
-            void Visit(const char*, bool&) override {}
-            void Visit(const char*, int&) override {}
-            void Visit(const char*, float&) override {}
-            void Visit(const char*, double&) override {}
-            void Visit(const char*, std::string&) override {}
-            void Visit(const char*, Vector2&) override {}
-            void Visit(const char*, Vector3&) override {}
-            void Visit(const char*, Quaternion&) override {}
-            void Visit(const char*, Color&) override {}
-            void Visit(const char*, AnimationCurve&) override {}
-            void VisitEnum(const char*, int&) override {}
-            void Visit(const char*, RefAccess&) override {}
-            void Visit(const char*, ListAccess&) override {}
-            void Visit(const char*, StructAccess&) override {}
-        } setter;
-        setter.value = lib;
-        p->GetType().VisitAll(p, setter);
     }
 
     // Runs frames until the game clock reads t.
