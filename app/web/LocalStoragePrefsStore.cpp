@@ -13,42 +13,11 @@ LocalStoragePrefsStore::LocalStoragePrefsStore() {
     Load();
 }
 
-std::optional<int> LocalStoragePrefsStore::Get(std::string_view key) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return std::nullopt;
-    return it->second;
-}
-
-void LocalStoragePrefsStore::Set(std::string_view key, int value) {
-    auto it = _values.find(key);
-    if (it != _values.end())
-        it->second = value;
-    else
-        _values.emplace(std::string(key), value);
-    Save();
-}
-
-void LocalStoragePrefsStore::SetMany(std::span<const std::pair<std::string_view, int>> values) {
-    for (auto& [key, value] : values) {
-        auto it = _values.find(key);
-        if (it != _values.end())
-            it->second = value;
-        else
-            _values.emplace(std::string(key), value);
-    }
-    Save();  // one item replaced: all of them or none
-}
-
-void LocalStoragePrefsStore::DeleteAll() {
-    _values.clear();
-    Save();
-}
-
 void LocalStoragePrefsStore::Load() {
     std::optional<std::string> text = BrowserStorage::Get(Key);
     if (!text) return;  // never written: a fresh start
     std::string reason;
-    if (!ParseSettingsText(*text, _values, reason)) SetAside(*text, reason);
+    if (!ParseSettingsText(*text, Values(), reason)) SetAside(*text, reason);
 }
 
 void LocalStoragePrefsStore::SetAside(const std::string& text, const std::string& reason) {
@@ -70,9 +39,9 @@ void LocalStoragePrefsStore::SetAside(const std::string& text, const std::string
     _canSave = false;
 }
 
-void LocalStoragePrefsStore::Save() {
+void LocalStoragePrefsStore::Persist() {
     if (!_canSave) return;
-    if (BrowserStorage::Set(Key, SettingsText(_values))) {
+    if (BrowserStorage::Set(Key, SettingsText(Values()))) {
         _saveFailing = false;
         return;
     }

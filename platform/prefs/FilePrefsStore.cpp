@@ -60,37 +60,6 @@ FilePrefsStore::FilePrefsStore(std::filesystem::path folder)
     Load();
 }
 
-std::optional<int> FilePrefsStore::Get(std::string_view key) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return std::nullopt;
-    return it->second;
-}
-
-void FilePrefsStore::Set(std::string_view key, int value) {
-    auto it = _values.find(key);
-    if (it != _values.end())
-        it->second = value;
-    else
-        _values.emplace(std::string(key), value);
-    Save();
-}
-
-void FilePrefsStore::SetMany(std::span<const std::pair<std::string_view, int>> values) {
-    for (auto& [key, value] : values) {
-        auto it = _values.find(key);
-        if (it != _values.end())
-            it->second = value;
-        else
-            _values.emplace(std::string(key), value);
-    }
-    Save();  // one atomic replacement for all of them
-}
-
-void FilePrefsStore::DeleteAll() {
-    _values.clear();
-    Save();
-}
-
 void FilePrefsStore::Load() {
     int fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -125,7 +94,7 @@ void FilePrefsStore::Load() {
     }
 
     std::string reason;
-    if (!ParseSettingsText(text, _values, reason)) SetAside(reason);
+    if (!ParseSettingsText(text, Values(), reason)) SetAside(reason);
 }
 
 void FilePrefsStore::SetAside(const std::string& reason) {
@@ -149,7 +118,7 @@ void FilePrefsStore::SetAside(const std::string& reason) {
     _canSave = false;
 }
 
-void FilePrefsStore::Save() {
+void FilePrefsStore::Persist() {
     if (!_canSave) return;
     std::string failure;
     std::error_code ec;
@@ -160,7 +129,7 @@ void FilePrefsStore::Save() {
     if (fd < 0) {
         failure = "cannot create a temporary file: " + ErrnoText(errno);
     } else {
-        const std::string text = SettingsText(_values);
+        const std::string text = SettingsText(Values());
         if (!WriteAll(fd, text))
             failure = "cannot write: " + ErrnoText(errno);
         else if (::fsync(fd) != 0)

@@ -4,14 +4,11 @@
 // old or the new content. A file that cannot be read or parsed is moved aside under a
 // fresh name, reported once, and the store starts from no values.
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 
-#include "PrefsStore.h"
-#include "SettingsText.h"
+#include "MemoryPrefsStore.h"
 
-class FilePrefsStore : public PrefsStore {
+class FilePrefsStore : public MemoryPrefsStore {
 public:
     static constexpr const char* FileName = "settings.json";
 
@@ -19,21 +16,15 @@ public:
     // first write if it does not exist. An empty folder keeps the values in memory only.
     explicit FilePrefsStore(std::filesystem::path folder);
 
-    std::optional<int> Get(std::string_view key) const override;
-    void Set(std::string_view key, int value) override;
-    void DeleteAll() override;
-    void SetMany(std::span<const std::pair<std::string_view, int>> values) override;
-
     const std::filesystem::path& FilePath() const { return _file; }
 
 private:
     void Load();
     void SetAside(const std::string& reason);
-    void Save();
+    void Persist() override;
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
-    SettingsValues _values;
     // False after a damaged file could not be moved aside: writing would destroy it.
     bool _canSave = true;
     // A failing save is reported once until a save succeeds again.

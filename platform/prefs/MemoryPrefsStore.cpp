@@ -1,5 +1,7 @@
 #include "MemoryPrefsStore.h"
 
+#include <string>
+
 std::optional<int> MemoryPrefsStore::Get(std::string_view key) const {
     auto it = _values.find(key);
     if (it == _values.end()) return std::nullopt;
@@ -7,11 +9,16 @@ std::optional<int> MemoryPrefsStore::Get(std::string_view key) const {
 }
 
 void MemoryPrefsStore::Set(std::string_view key, int value) {
-    auto it = _values.find(key);
-    if (it != _values.end())
-        it->second = value;
-    else
-        _values.emplace(std::string(key), value);
+    _values.insert_or_assign(std::string(key), value);
+    Persist();
 }
 
-void MemoryPrefsStore::DeleteAll() { _values.clear(); }
+void MemoryPrefsStore::SetMany(std::span<const std::pair<std::string_view, int>> values) {
+    for (auto& [key, value] : values) _values.insert_or_assign(std::string(key), value);
+    Persist();
+}
+
+void MemoryPrefsStore::DeleteAll() {
+    _values.clear();
+    Persist();
+}
