@@ -24,5 +24,10 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Ray ScreenPointToRay(Vector2 screen) const;
     float Aspect() const;  // width / height of the screen
+
+    // Zooms and moves the camera in its own plane so that the world area (its corners in
+    // the camera's right and up axes) shows centred in the screen rectangle given in pixels,
+    // as large as fits, but never with a half-height below minOrthographicSize.
+    void Frame(Vector2 areaMin, Vector2 areaMax, Vector2 screenMin, Vector2 screenMax, float minOrthographicSize);
     static Camera* Main();
 };

@@ -1,0 +1,69 @@
+#include "KeepClear.h"
+
+#include "RectTransform.h"
+
+#include "platform/core/Screen.h"
+
+#include <algorithm>
+#include <vector>
+
+RS_REGISTER_COMPONENT(KeepClear, Component)
+
+namespace {
+std::vector<Ref<KeepClear>>& Marked() {
+    static std::vector<Ref<KeepClear>> list;
+    return list;
+}
+
+// How large an area of the aspect shows in the rectangle: its scale, in pixels per unit
+// of the area's height.
+float FitScale(const UiRect& r, float aspect) {
+    if (!(r.width > 0) || !(r.height > 0)) return 0;
+    return std::min(r.height, r.width / aspect);
+}
+}  // namespace
+
+void KeepClear::Reflect(TypeBuilder<KeepClear>&) {}
+
+void KeepClear::Awake() {
+    auto& list = Marked();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<KeepClear>& k) { return !k; }), list.end());
+    list.emplace_back(this);
+}
+
+UiRect KeepClear::FreeScreenRect(float areaAspect) {
+    const float w = float(Screen::Width()), h = float(Screen::Height());
+    const UiRect screen{0, 0, w, h};
+    bool any = false;
+    Vector2 lo{w, h}, hi{0, 0};
+    for (const Ref<KeepClear>& k : Marked()) {
+        const KeepClear* mark = k.Get();
+        if (!mark || !mark->IsEnabled() || !mark->GetGameObject()->ActiveInHierarchy()) continue;
+        const RectTransform* rt = mark->GetComponent<RectTransform>();
+        if (!rt) continue;
+        UiRect r = rt->ScreenRect();
+        // Only what lies on the screen reserves any of it.
+        Vector2 a{std::max(r.x, 0.0f), std::max(r.y, 0.0f)};
+        Vector2 b{std::min(r.x + r.width, w), std::min(r.y + r.height, h)};
+        if (!(b.x > a.x) || !(b.y > a.y)) continue;
+        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+        any = true;
+    }
+    if (!any) return screen;
+    if (!(areaAspect > 0)) areaAspect = 1;
+    const UiRect strips[4] = {
+        {0, 0, w, lo.y},              // below
+        {0, hi.y, w, h - hi.y},       // above
+        {0, 0, lo.x, h},              // left
+        {hi.x, 0, w - hi.x, h},       // right
+    };
+    UiRect best{};
+    float bestScale = 0;
+    for (const UiRect& s : strips)
+        if (float f = FitScale(s, areaAspect); f > bestScale) {
+            bestScale = f;
+            best = s;
+        }
+    return bestScale > 0 ? best : screen;
+}

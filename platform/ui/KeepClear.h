@@ -1,0 +1,20 @@
+#pragma once
+// Marks an interface rectangle (a header, a counter, a button that stays on screen) that
+// the level must not be drawn under. FreeScreenRect gives the part of the screen the
+// marked rectangles leave: the largest strip beside their common bounds (below a header,
+// beside a side bar), chosen for an area of the given aspect; so insets and orientation
+// layouts that move the marked rectangles move the free part with them.
+#include "UiRect.h"
+
+#include "platform/core/Component.h"
+
+class KeepClear final : public Component {
+    RS_COMPONENT(KeepClear)
+public:
+    static void Reflect(TypeBuilder<KeepClear>& t);
+    void Awake() override;
+
+    // In screen pixels; the whole screen when nothing active is marked. areaAspect is the
+    // width / height of what is to be shown there (the strip that shows it largest wins).
+    static UiRect FreeScreenRect(float areaAspect);
+};
