@@ -33,7 +33,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string SimUsage() {
     return "usage: rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]\n"
-           "                     [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]\n"
+           "                     [--density D] [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]\n"
            "                     [--trace FILE|-] [--shot FILE [--shot-frame N]] [--refresh-guide-markers]\n";
 }
 
@@ -65,7 +65,7 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         }
         static const char* const known[] = {"--data", "--assets", "--frames", "--dt",     "--screen",
                                             "--refresh", "--seed", "--set",   "--script", "--trace",
-                                            "--shot",    "--shot-frame"};
+                                            "--shot",    "--shot-frame", "--density"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown argument " + Quoted(arg) + " (try --help)");
@@ -92,6 +92,9 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         } else if (name == "--screen") {
             if (!Pair(value, 'x', o.screenWidth, o.screenHeight) || o.screenWidth < 1 || o.screenHeight < 1)
                 return fail("--screen needs WIDTHxHEIGHT in pixels, not " + Quoted(value));
+        } else if (name == "--density") {
+            if (!Number(value, o.pixelsPerDp) || !(o.pixelsPerDp > 0) || o.pixelsPerDp > 16)
+                return fail("--density needs pixels per dp above 0 and at most 16, not " + Quoted(value));
         } else if (name == "--refresh") {
             if (!Pair(value, '/', o.refresh.numerator, o.refresh.denominator))
                 return fail("--refresh needs NUMERATOR/DENOMINATOR, not " + Quoted(value));

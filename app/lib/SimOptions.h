@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's command line:
 //   rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]
-//                 [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]
+//                 [--density D] [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]
 //                 [--trace FILE|-] [--shot FILE [--shot-frame N]]
 // Each option also takes its value after "=" (--frames=120).
 #include <cstdint>
@@ -23,6 +23,7 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    double pixelsPerDp = 1;  // the screen's density: touch targets are sized in dp
     RefreshRate refresh{60, 1};
     uint64_t seed = 1;
     // Integer settings stored before the scene's set-up, in the order given.

@@ -191,6 +191,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         installed.ObserveSettings(trace);
         Application::SetDisplayRefreshRate(o.refresh);
         Screen::SetSize(o.screenWidth, o.screenHeight);
+        Screen::SetPixelsPerDp(float(o.pixelsPerDp));
         Random::InitState(o.seed);
 
         GameAudio::RegisterGameSounds();

@@ -75,6 +75,7 @@ public:
         });
         Resources::SetRoot(Resources::DefaultRoot());
         Screen::SetSize(1080, 1920);
+        Screen::SetPixelsPerDp(1);
         RegisterClips();
 
         prototype = GameObject::Create("Prototype");

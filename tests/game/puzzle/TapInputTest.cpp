@@ -88,3 +88,76 @@ TEST(TapInput, APressOnAButtonNeverReachesTheTurnerBelow) {
     w.Frames(40);
     EXPECT_EQ(PuzzleWorld::Count(w.sounds, "rotate"), 0);
 }
+
+namespace {
+// Three joints pointing up in a row: A1, and B1 to its right with a gap of 0.8 units between
+// their tap colliders; C1 far left with its tap collider switched off.
+struct ReachLevel {
+    explicit ReachLevel(PuzzleWorld& w) : b(w.prototype) {
+        GameObject* root = b.AddRoot("RootA");
+        b.AddTurner(b.AddArm(root), "A1", {0, 0, 0}, 90);
+        b.AddTurner(b.AddArm(root), "B1", {2 * kTapCollider, 0, 0}, 90);
+        Turner* off = b.AddTurner(b.AddArm(root), "C1", {-4, 0, 0}, 90);
+        off->GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+    LevelBuilder b;
+};
+
+// The right edge of a joint's tap collider on screen, at the height of its centre.
+Vector2 RightEdge(PuzzleWorld& w, const std::string& name) {
+    const BoxCollider* box = w.scene.Find(name)->GetComponent<BoxCollider>();
+    Vector3 c = Camera::Main()->WorldToScreenPoint(box->WorldCenter());
+    Vector3 e = Camera::Main()->WorldToScreenPoint(box->WorldCenter() + Vector3{kTapCollider / 2, 0, 0});
+    return {e.x, c.y};
+}
+}  // namespace
+
+TEST(TapInput, APressWithin24DpOfAJointTakesItAtAnyDensity) {
+    struct Case {
+        float density, dp;
+        bool takes;
+    };
+    for (Case c : {Case{1, 23, true}, Case{1, 25, false}, Case{2.625f, 23, true}, Case{2.625f, 25, false}}) {
+        SCOPED_TRACE(testing::Message() << c.dp << " dp at " << c.density << " px/dp");
+        PuzzleWorld w;
+        ReachLevel level(w);
+        Screen::SetPixelsPerDp(c.density);
+        w.Boot(true);
+        w.StartLevel();
+        // Left of A1, away from B1: its left edge mirrors its right one about its centre.
+        Vector2 edge = RightEdge(w, "A1");
+        float centre = Camera::Main()->WorldToScreenPoint(w.scene.Find("A1")->GetTransform()->position()).x;
+        Input::InjectPointerDown({2 * centre - edge.x - c.dp * c.density, edge.y});
+        w.Frames(1);
+        EXPECT_EQ(w.Level()->isBlocked, c.takes);
+        EXPECT_EQ(w.FindTurner("A1")->IsMoving(), c.takes);
+        Screen::SetPixelsPerDp(1);
+    }
+}
+
+TEST(TapInput, BetweenTwoJointsTheNearerOutlineWinsAndASwitchedOffJointTakesNothing) {
+    struct Case {
+        float fromA;  // pixels right of A1's edge, into the gap towards B1
+        const char* taker;
+    };
+    for (Case c : {Case{20, "A1"}, Case{50, "B1"}}) {
+        SCOPED_TRACE(c.taker);
+        PuzzleWorld w;
+        ReachLevel level(w);
+        Screen::SetPixelsPerDp(2);  // 48 px of reach: both areas hold the gap
+        w.Boot(true);
+        w.StartLevel();
+        Vector2 a = RightEdge(w, "A1");
+        Input::InjectPointerDown({a.x + c.fromA, a.y});
+        w.Frames(1);
+        EXPECT_TRUE(w.FindTurner(c.taker)->IsMoving());
+        EXPECT_FALSE(w.FindTurner(std::string(c.taker) == "A1" ? "B1" : "A1")->IsMoving());
+        Screen::SetPixelsPerDp(1);
+    }
+    PuzzleWorld w;
+    ReachLevel level(w);
+    w.Boot(true);
+    w.StartLevel();
+    w.TapNow("C1");
+    EXPECT_FALSE(w.Level()->isBlocked);
+}
