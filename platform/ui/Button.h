@@ -6,7 +6,9 @@
 // A press routed by the event dispatcher reaches the topmost button under the pointer
 // that is active, enabled and a raycast target. If that button is interactable it is
 // clicked and the press is taken from the game; if it is not (locked), nothing is clicked,
-// no button below it gets the press, and the press reaches the game as any tap does.
+// no button below it gets the press, and the press reaches the game as any tap does, unless
+// the locked button lies inside another button (a panel that holds presses): then the press
+// is held and reaches nobody.
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
 

@@ -67,6 +67,19 @@ void Collect(Transform* t, Context ctx, Vector2 p, int& order, Hit& best) {
     for (size_t i = 0; i < t->ChildCount(); ++i) Collect(t->GetChild(i), ctx, p, order, best);
 }
 
+// A locked button inside a panel that holds presses (a raycast-target button on an ancestor)
+// keeps the press from the game: the panel stays modal while its own button is locked.
+bool HeldByAncestor(const Button& locked) {
+    for (Transform* t = locked.GetTransform()->GetParent(); t; t = t->GetParent()) {
+        GameObject& go = *t->GetGameObject();
+        bool unused = false;
+        const Button* b = EnabledOn<Button>(go, unused);
+        const Image* image = go.GetComponent<Image>();
+        if (b && (!image || image->raycastTarget) && go.GetComponent<RectTransform>()) return true;
+    }
+    return false;
+}
+
 bool RoutePress(Vector2 p) {
     if (!EventSystem::Current() || !StandaloneInputModule::Current()) return false;
     Scene* scene = Scene::Current();
@@ -76,7 +89,8 @@ bool RoutePress(Vector2 p) {
     int order = 0;
     const auto& roots = scene->RootObjects();
     for (size_t i = 0; i < roots.size(); ++i) Collect(roots[i], Context{}, p, order, best);
-    if (!best.button || !best.interactable) return false;
+    if (!best.button) return false;
+    if (!best.interactable) return HeldByAncestor(*best.button);
     best.button->Click();
     return true;
 }
