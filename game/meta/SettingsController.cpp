@@ -4,7 +4,9 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/core/Transform.h"
 
 RS_REGISTER_COMPONENT(SettingsController, Component)
 
@@ -20,7 +22,9 @@ constexpr std::string_view kMusic = "music";
 void SettingsController::Reflect(TypeBuilder<SettingsController>& t) {
     t.Field("soundToggle", &SettingsController::soundToggle)
         .Field("musicToggle", &SettingsController::musicToggle)
-        .Field("audioReactor", &SettingsController::audioReactor);
+        .Field("audioReactor", &SettingsController::audioReactor)
+        .Field("onColor", &SettingsController::onColor)
+        .Field("offColor", &SettingsController::offColor);
     t.Operation("ShowPanel", &SettingsController::ShowPanel)
         .Operation("OnSoundPressed", &SettingsController::OnSoundPressed)
         .Operation("OnMusicPressed", &SettingsController::OnMusicPressed)
@@ -42,8 +46,12 @@ void SettingsController::PlayClick() {
     if (ZestAudio::lib) ZestAudio::Play(ZestAudio::lib->buttonPress);
 }
 
-void SettingsController::ShowState(const Ref<TextLabel>& label, bool on) {
-    if (TextLabel* l = label.Get()) l->SetText(on ? "ON" : "OFF");
+void SettingsController::ShowState(const Ref<TextLabel>& label, bool on) const {
+    TextLabel* l = label.Get();
+    if (!l) return;
+    l->SetText(on ? "ON" : "OFF");
+    if (Transform* face = l->GetTransform()->GetParent())
+        if (Image* image = face->GetGameObject()->GetComponent<Image>()) image->color = on ? onColor : offColor;
 }
 
 void SettingsController::ShowPanel() {

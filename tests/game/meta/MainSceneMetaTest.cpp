@@ -8,6 +8,7 @@
 #include "game/meta/SettingsController.h"
 #include "platform/assets/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "tests/game/meta/MetaFixture.h"
 
@@ -75,8 +76,11 @@ TEST_F(MainSceneMetaTest, TheSettingsButtonsSwitchSoundAndMusic) {
     EXPECT_EQ(Text(sound), "ON");
     EXPECT_EQ(Text(music), "ON");
 
+    const Color onFace = At("Canvas/Settings/Card/SoundButton")->GetComponent<Image>()->color;
     ASSERT_TRUE(Press("SoundButton"));
     EXPECT_EQ(Text(sound), "OFF");
+    // Off shows by more than the word: the switch's face greys.
+    EXPECT_FALSE(At("Canvas/Settings/Card/SoundButton")->GetComponent<Image>()->color == onFace);
     EXPECT_FALSE(ZestWorks::ZestAudio::isSfxActive);
     ASSERT_TRUE(Press("MusicButton"));
     EXPECT_EQ(Text(music), "OFF");
@@ -85,6 +89,7 @@ TEST_F(MainSceneMetaTest, TheSettingsButtonsSwitchSoundAndMusic) {
     EXPECT_EQ(Prefs::GetInt("music", -1), 0);
     ASSERT_TRUE(Press("SoundButton"));
     EXPECT_EQ(Text(sound), "ON");
+    EXPECT_TRUE(At("Canvas/Settings/Card/SoundButton")->GetComponent<Image>()->color == onFace);
     ASSERT_TRUE(Press("MusicButton"));
     EXPECT_EQ(Text(music), "ON");
     EXPECT_TRUE(ZestWorks::ZestAudio::isMusicActive);
