@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/lib/Simulator.h"
@@ -120,18 +121,26 @@ TEST(SimulatorTest, ANamedDataFolderIsKeptAndATemporaryOneRemoved) {
     ASSERT_EQ(second.code, 0);
     EXPECT_NE(second.out.find("\"settings\": {\"level_inf\": 7, \"probe\": 2}}"), std::string::npos) << second.out;
 
-    auto leftovers = [] {
+    // The fresh run's folder is made under TMPDIR; a private one keeps other runs of the
+    // suite, in parallel, out of the count.
+    const std::filesystem::path tmp = folder / "tmp";
+    std::filesystem::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    auto leftovers = [&] {
         int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        for (const auto& e : std::filesystem::directory_iterator(tmp))
             if (e.path().filename().string().rfind("rootswing-sim-", 0) == 0) ++n;
         return n;
     };
-    int before = leftovers();
     o.dataFolder.reset();
     Outcome fresh = RunSim(o);
+    const int left = leftovers();
+    if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
     ASSERT_EQ(fresh.code, 0);
     EXPECT_NE(fresh.out.find("\"settings\": {\"level_inf\": 7, \"probe\": 1}}"), std::string::npos) << fresh.out;
-    EXPECT_EQ(leftovers(), before);
+    EXPECT_EQ(left, 0);
 }
 
 TEST(SimulatorTest, UnusableInputsStopTheRunWithTheirExitCode) {
