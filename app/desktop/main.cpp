@@ -1,11 +1,13 @@
 // rootswing: the game in a desktop window. A portrait, resizable window with a GL ES 3
-// context, the real clock paced to the frame rate the game asks for, presses of the
-// mouse as the pointer, OpenAL sound (silent when no device opens), and the player's
-// settings and analytics record in the user's data folder.
+// context, the real clock paced to the frame rate the game asks for (sleeping, never
+// spinning), presses of the mouse as the pointer, Escape as the Back key, F11 for full
+// screen, OpenAL sound (silent when no device opens), and the player's settings and
+// analytics record in the user's data folder. A frame whose picture is the last one
+// drawn is neither drawn nor swapped: a still screen costs next to nothing.
 //
-// Exits with kExitNoWindow, having drawn nothing, when no window can be opened (no
-// display, or none that offers GL ES 3), so that a launcher can fall back to the
-// simulator.
+// Exits with kExitNoWindow, having drawn nothing and said why in one line, when no window
+// can be opened (no display, or none that offers GL ES 3), so that a launcher can fall
+// back to the simulator; with kExitBadArguments on an option it does not know.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
 #include "platform/analytics/Analytics.h"
@@ -27,13 +30,22 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/gles/GlesRenderer.h"
 #include "platform/window/glfw/GlfwWindow.h"
 
 namespace {
 
+constexpr int kExitBadArguments = 2;
 constexpr int kExitNoWindow = 3;
+
+constexpr const char* kUsage =
+    "Usage: rootswing [--help]\n"
+    "The game in a window. Click (or touch) PLAY, then a joint to swing its arm.\n"
+    "Keys: Escape closes the open panel, F11 toggles full screen.\n"
+    "Progress is kept in $XDG_DATA_HOME/rootswing (else ~/.local/share/rootswing).\n"
+    "Exits with 3 when no window can be opened here (no display), 2 on an unknown option.\n";
 using SteadyClock = std::chrono::steady_clock;
 
 // Sleeps away what is left of the frame the game asked for. A display that waits for its
@@ -42,12 +54,13 @@ using SteadyClock = std::chrono::steady_clock;
 class FramePacer {
 public:
     void Wait() {
-        int fps = Application::TargetFrameRate();
-        auto now = SteadyClock::now();
+        // No rate asked for (-1): the display's, as a phone's default would be.
+        double fps = Application::TargetFrameRate();
         if (fps <= 0) {
-            _next = now;
-            return;
+            RefreshRate r = Application::DisplayRefreshRate();
+            fps = r.denominator > 0 && r.numerator > 0 ? double(r.numerator) / r.denominator : 60.0;
         }
+        auto now = SteadyClock::now();
         auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
         _next += period;
         // Far behind (a stall, a drag of the window): start counting afresh.
@@ -59,10 +72,11 @@ private:
     SteadyClock::time_point _next = SteadyClock::now();
 };
 
-void UpdateScreenSize(const GlfwWindow& window) {
+void UpdateScreen(const GlfwWindow& window) {
     PixelSize fb = window.FramebufferSize();
     // A minimised window has no size: keep the last one, so the layout stays sane.
     if (fb.width > 0 && fb.height > 0) Screen::SetSize(fb.width, fb.height);
+    Screen::SetPixelsPerDp(window.ContentScale());
 }
 
 bool HasEnv(const char* name) {
@@ -72,10 +86,21 @@ bool HasEnv(const char* name) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const auto started = SteadyClock::now();
-    // Nowhere to show a window: say nothing, the launcher knows what to do.
-    if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) return kExitNoWindow;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "rootswing: unknown option '%s' (rootswing --help lists what it takes)\n", argv[i]);
+        return kExitBadArguments;
+    }
+    if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        std::fputs("rootswing: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
+        return kExitNoWindow;
+    }
     // The font atlas takes about as long to bake as the window takes to open: bake it
     // meanwhile. Nothing else runs on that thread, and it is joined before the renderer
     // (the atlas's only user) starts.
@@ -83,16 +108,19 @@ int main() {
     GlfwWindow window;
     bool opened = window.Open();
     fonts.wait();
-    if (!opened) return kExitNoWindow;
+    if (!opened) return kExitNoWindow;  // the window has said why, in one line
     GlesRenderer renderer;
-    if (!renderer.Init()) return kExitNoWindow;
+    if (!renderer.Init()) {
+        std::fputs("rootswing: this display's OpenGL ES cannot run the game's drawing code\n", stderr);
+        return kExitNoWindow;
+    }
 
     const std::filesystem::path data = DataFolder();  // empty (after an error line): play without saving
     Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
     AudioSystem::SetDevice(CreateAudioDevice(true));
     Application::SetDisplayRefreshRate(window.MonitorRefreshRate());
-    UpdateScreenSize(window);
+    UpdateScreen(window);
     GameAudio::RegisterGameSounds();
 
     {
@@ -100,11 +128,18 @@ int main() {
         FrameLoop loop(scene, std::make_unique<RealClock>());
         SceneDrawList builder;
         DrawList list;
+        RedrawGate gate;
+        bool drawn = false;
         // Drawn at the frame's render step: after the late operations, before the
         // end-of-frame waits and the freeing of destroyed objects.
         scene.AddSystem(FramePhase::Render, [&] {
             builder.Build(scene, list);
-            renderer.Render(list);
+            drawn = gate.ShouldDraw(list);
+            if (drawn) renderer.Render(list);
+        });
+        int backPresses = 0;
+        scene.AddSystem(FramePhase::Input, [&] {
+            for (; backPresses > 0; --backPresses) CloseTopPanel(scene);
         });
         LoadMainScene();
 
@@ -112,10 +147,13 @@ int main() {
         bool first = true;
         while (!window.ShouldClose()) {
             window.PollEvents();
-            UpdateScreenSize(window);
+            UpdateScreen(window);
+            if (window.TakePictureLost()) gate.Invalidate();
             for (Vector2 p : window.PointerDowns()) Input::InjectPointerDown(p);
+            backPresses = window.BackPresses();
             loop.RunFrame();
-            window.SwapBuffers();
+            // The last picture stays on screen; a swap would show an undefined back buffer.
+            if (drawn) window.SwapBuffers();
             if (first) {
                 first = false;
                 double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();

@@ -20,10 +20,18 @@ bool StartGlfw() {
         ++g_glfwUsers;
         return true;
     }
-    glfwSetErrorCallback(LogGlfwError);
+    // A display that cannot be reached is one line from Open, not GLFW's error as well.
+    glfwSetErrorCallback(nullptr);
     if (!glfwInit()) return false;
+    glfwSetErrorCallback(LogGlfwError);
     ++g_glfwUsers;
     return true;
+}
+
+std::string LastGlfwError() {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description ? description : "no reason given";
 }
 
 void StopGlfw() {
@@ -35,6 +43,26 @@ bool HasEnv(const char* name) {
     return v && *v;
 }
 
+// The monitor a window shows on: its full-screen one, else the one under its centre, else
+// the primary one.
+GLFWmonitor* MonitorOf(GLFWwindow* window) {
+    GLFWmonitor* chosen = window ? glfwGetWindowMonitor(window) : nullptr;
+    if (!chosen && window) {
+        int wx, wy, ww, wh;
+        glfwGetWindowPos(window, &wx, &wy);
+        glfwGetWindowSize(window, &ww, &wh);
+        int cx = wx + ww / 2, cy = wy + wh / 2;
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        for (int i = 0; i < count && !chosen; ++i) {
+            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+            int mx, my;
+            glfwGetMonitorPos(monitors[i], &mx, &my);
+            if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) chosen = monitors[i];
+        }
+    }
+    return chosen ? chosen : glfwGetPrimaryMonitor();
+}
 }  // namespace
 
 void GlfwWindow::WindowDeleter::operator()(GLFWwindow* w) const { glfwDestroyWindow(w); }
@@ -61,7 +89,7 @@ bool GlfwWindow::Open(const WindowSettings& settings) {
         return false;
     }
     if (!StartGlfw()) {
-        Log::Error("Cannot open a window: GLFW does not start on this display");
+        Log::Error("Cannot open a window: GLFW does not start on this display (" + LastGlfwError() + ")");
         return false;
     }
     _glfwStarted = true;
@@ -75,16 +103,23 @@ bool GlfwWindow::Open(const WindowSettings& settings) {
         glfwWindowHint(GLFW_SAMPLES, samples);
         return glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
     };
+    // Quiet while trying: a display without multisampling is no error, and a failure is
+    // one line below.
+    glfwSetErrorCallback(nullptr);
     GLFWwindow* w = create(settings.samples);
     if (!w && settings.samples > 0) w = create(0);  // some displays offer no multisampling
+    std::string reason = w ? std::string() : LastGlfwError();
+    glfwSetErrorCallback(LogGlfwError);
     if (!w) {
-        Log::Error("Cannot open a window with an OpenGL ES 3.0 context");
+        Log::Error("Cannot open a window with an OpenGL ES 3.0 context (" + reason + ")");
         Close();
         return false;
     }
     _window.reset(w);
     glfwSetWindowUserPointer(w, this);
     glfwSetMouseButtonCallback(w, OnMouseButton);
+    glfwSetKeyCallback(w, OnKey);
+    glfwSetWindowRefreshCallback(w, OnRefresh);
     glfwMakeContextCurrent(w);
     glfwSwapInterval(settings.swapInterval);
     _pointerDowns.reserve(16);
@@ -116,6 +151,7 @@ void GlfwWindow::SwapBuffers() {
 
 void GlfwWindow::PollEvents() {
     _pointerDowns.clear();
+    _backPresses = 0;
     if (_glfwStarted) glfwPollEvents();
 }
 
@@ -127,26 +163,45 @@ PixelSize GlfwWindow::FramebufferSize() const {
 
 RefreshRate GlfwWindow::MonitorRefreshRate() const {
     if (!_glfwStarted) return {};
-    // The monitor the window's centre lies on; the primary one otherwise.
-    GLFWmonitor* chosen = _window ? glfwGetWindowMonitor(_window.get()) : nullptr;
-    if (!chosen && _window) {
-        int wx, wy, ww, wh;
-        glfwGetWindowPos(_window.get(), &wx, &wy);
-        glfwGetWindowSize(_window.get(), &ww, &wh);
-        int cx = wx + ww / 2, cy = wy + wh / 2;
-        int count = 0;
-        GLFWmonitor** monitors = glfwGetMonitors(&count);
-        for (int i = 0; i < count && !chosen; ++i) {
-            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
-            int mx, my;
-            glfwGetMonitorPos(monitors[i], &mx, &my);
-            if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) chosen = monitors[i];
-        }
-    }
-    if (!chosen) chosen = glfwGetPrimaryMonitor();
+    GLFWmonitor* chosen = MonitorOf(_window.get());
     const GLFWvidmode* mode = chosen ? glfwGetVideoMode(chosen) : nullptr;
     if (!mode || mode->refreshRate <= 0) return {};  // unknown: assume 60
     return {static_cast<uint32_t>(mode->refreshRate), 1};
+}
+
+bool GlfwWindow::TakePictureLost() {
+    bool lost = _pictureLost;
+    _pictureLost = false;
+    return lost;
+}
+
+bool GlfwWindow::IsFullScreen() const { return _window && glfwGetWindowMonitor(_window.get()) != nullptr; }
+
+void GlfwWindow::ToggleFullScreen() {
+    if (!_window) return;
+    GLFWwindow* w = _window.get();
+    if (IsFullScreen()) {
+        glfwSetWindowMonitor(w, nullptr, _windowed.x, _windowed.y, _windowed.width, _windowed.height, GLFW_DONT_CARE);
+        return;
+    }
+    int wx, wy, ww, wh;
+    glfwGetWindowPos(w, &wx, &wy);
+    glfwGetWindowSize(w, &ww, &wh);
+    GLFWmonitor* chosen = MonitorOf(w);
+    const GLFWvidmode* mode = chosen ? glfwGetVideoMode(chosen) : nullptr;
+    if (!mode) {
+        Log::Warning("No monitor to show the game full screen on");
+        return;
+    }
+    _windowed = {wx, wy, ww, wh};
+    glfwSetWindowMonitor(w, chosen, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+float GlfwWindow::ContentScale() const {
+    if (!_window) return 1;
+    float x = 1, y = 1;
+    glfwGetWindowContentScale(_window.get(), &x, &y);
+    return x > 0 ? x : 1;
 }
 
 Vector2 GlfwWindow::ToFramebufferPixels(Vector2 cursor, PixelSize windowSize, PixelSize framebufferSize) {
@@ -167,4 +222,16 @@ void GlfwWindow::OnMouseButton(GLFWwindow* window, int button, int action, int) 
     glfwGetFramebufferSize(window, &fb.width, &fb.height);
     self->_pointerDowns.push_back(
         ToFramebufferPixels({static_cast<float>(x), static_cast<float>(y)}, win, fb));
+}
+
+void GlfwWindow::OnKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action != GLFW_PRESS) return;
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window));
+    if (!self) return;
+    if (key == GLFW_KEY_ESCAPE) ++self->_backPresses;
+    if (key == GLFW_KEY_F11) self->ToggleFullScreen();
+}
+
+void GlfwWindow::OnRefresh(GLFWwindow* window) {
+    if (auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(window))) self->_pictureLost = true;
 }
