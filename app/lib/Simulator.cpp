@@ -192,6 +192,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         Application::SetDisplayRefreshRate(o.refresh);
         Screen::SetSize(o.screenWidth, o.screenHeight);
         Screen::SetPixelsPerDp(float(o.pixelsPerDp));
+        Screen::SetSafeAreaInsets({});  // a screen with no notch, whatever ran before
         Random::InitState(o.seed);
 
         GameAudio::RegisterGameSounds();

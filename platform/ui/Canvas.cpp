@@ -35,8 +35,9 @@ void InstallPass() {
 }
 
 // Down the tree with each parent's rectangle in hand, so every rectangle is laid out once
-// without walking back up. hasRect: the parent has a rectangle to anchor in.
-void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot) {
+// without walking back up. hasRect: the parent has a rectangle to anchor in; canvas: the
+// parent is a root canvas, which picks each child's frame.
+void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot, const Canvas* canvas = nullptr) {
     for (size_t i = 0, n = t->ChildCount(); i < n; ++i) {
         Transform* child = t->GetChild(i);
         RectTransform* rt = nullptr;
@@ -46,7 +47,11 @@ void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot) {
             if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
             nestedCanvas |= dynamic_cast<Canvas*>(c.get()) != nullptr;
         }
-        if (rt && hasRect) {
+        if (rt && canvas) {
+            LayoutFrame frame = canvas->FrameFor(*rt);
+            Vector2 own = rt->ApplyLayoutIn(frame.size, frame.pivot);
+            LayoutChildren(child, true, own, rt->pivot);
+        } else if (rt && hasRect) {
             Vector2 own = rt->ApplyLayoutIn(size, pivot);
             LayoutChildren(child, true, own, rt->pivot);
         } else if (rt) {
@@ -82,9 +87,23 @@ bool Canvas::IsRootCanvas() const {
 float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) return 1;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
-    float sx = float(Screen::Width()) / referenceResolution.x;
-    float sy = float(Screen::Height()) / referenceResolution.y;
+    PixelRect safe = Screen::SafeArea();
+    float sx = safe.width / referenceResolution.x;
+    float sy = safe.height / referenceResolution.y;
     return std::min(sx, sy);
+}
+
+LayoutFrame Canvas::FrameFor(const RectTransform& child) const {
+    Vector2 size = Size();
+    bool backdrop = child.anchorMin == Vector2{0, 0} && child.anchorMax == Vector2{1, 1};
+    if (!IsRootCanvas() || backdrop) return {size, {0.5f, 0.5f}};
+    // The safe area in this canvas's units, about the screen's centre (the canvas's origin).
+    float s = ScaleFactor();
+    PixelRect safe = Screen::SafeArea();
+    float w = float(Screen::Width()), h = float(Screen::Height());
+    Vector2 low{(safe.x - w * 0.5f) / s, (safe.y - h * 0.5f) / s};
+    Vector2 safeSize{safe.width / s, safe.height / s};
+    return {safeSize, {-low.x / safeSize.x, -low.y / safeSize.y}};
 }
 
 Vector2 Canvas::Size() const {
@@ -105,7 +124,7 @@ void Canvas::Layout() {
         if (!(t->rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
         if (!(t->localScale() == Vector3{s, s, s})) t->SetLocalScale({s, s, s});
     }
-    LayoutChildren(t, true, Size(), {0.5f, 0.5f});
+    LayoutChildren(t, true, Size(), {0.5f, 0.5f}, IsRootCanvas() ? this : nullptr);
 }
 
 void Canvas::LayoutAll() {

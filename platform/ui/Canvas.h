@@ -9,9 +9,24 @@
 // other axis (a taller phone gets a taller canvas), so anchored elements keep to the
 // screen's edges and nothing authored for the reference is ever cut off.
 //
+// Safe area: the screen's insets (Screen::SafeArea) keep the interface clear of a notch or
+// a home bar. The reference resolution fits inside the safe area, and a root canvas lays
+// its children out in the safe area, except those that stretch over the whole canvas
+// (anchors (0, 0) to (1, 1)): those are backdrops (the dimming behind a panel) and cover
+// the whole screen, the insets included, so a panel that holds presses holds them there too.
+//
 // The layout of every canvas is refreshed each frame before input is dispatched (and on
-// demand), so a change of screen size, anchors or sizes shows the same frame.
+// demand), so a change of screen size, insets, anchors or sizes shows the same frame.
 #include "platform/core/Component.h"
+
+class RectTransform;
+
+// The rectangle a child is anchored in: its size, and where the parent's origin lies in
+// it (0..1 on each axis, as a pivot), in the parent's units.
+struct LayoutFrame {
+    Vector2 size;
+    Vector2 pivot{0.5f, 0.5f};
+};
 
 class Canvas final : public Component {
     RS_COMPONENT(Canvas)
@@ -26,6 +41,9 @@ public:
     bool IsRootCanvas() const;
     float ScaleFactor() const;  // screen pixels per reference pixel
     Vector2 Size() const;       // in reference pixels: the screen divided by ScaleFactor()
+    // Where a child of this canvas is laid out: the safe area, or the whole canvas for a
+    // backdrop (and for every child of a nested canvas).
+    LayoutFrame FrameFor(const RectTransform& child) const;
 
     // Places this canvas and lays out the rectangles below it.
     void Layout();

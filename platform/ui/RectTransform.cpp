@@ -21,8 +21,9 @@ bool ParentRect(const RectTransform& rt, Vector2& size, Vector2& pivot) {
     if (!p) return false;
     GameObject* pgo = p->GetGameObject();
     if (const Canvas* c = RootCanvasOn(pgo)) {
-        size = c->Size();
-        pivot = {0.5f, 0.5f};
+        LayoutFrame frame = c->FrameFor(rt);
+        size = frame.size;
+        pivot = frame.pivot;
         return true;
     }
     if (const RectTransform* prt = pgo->GetComponent<RectTransform>()) {

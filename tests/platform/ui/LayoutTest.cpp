@@ -101,3 +101,45 @@ TEST(UiLayout, ScaleAndRotationTurnAboutThePivotAndWidthCanBeSet) {
     EXPECT_NEAR(p.stretch->Size().x, 100, 1e-4f);
     EXPECT_NEAR(p.stretch->Size().y, 1880, 1e-4f);
 }
+
+// Insets (a notch, a home bar) move the interface inside the safe area, and shrink it when
+// the reference no longer fits; backdrops still cover the whole screen.
+TEST(UiLayout, TheInterfaceKeepsInsideTheSafeAreaAndBackdropsCoverTheScreen) {
+    struct Case {
+        int width, height;
+        ScreenInsets insets;
+        UiRect corner, stretch, badge;
+    };
+    const Case cases[] = {
+        // A tall phone with a notch and a home bar: the same scale, moved in.
+        {1080, 2340, {0, 0, 100, 40}, {10, 60, 100, 50}, {20, 20, 1040, 2300}, {870, 2130, 200, 100}},
+        // A notch that leaves less than the reference's height: scaled to fit (0.9).
+        {1080, 1920, {0, 0, 192, 0}, {9, 18, 90, 45}, {18, 18, 1044, 1884}, {891, 1629, 180, 90}},
+        // Landscape, the notch at the left.
+        {2400, 1080, {120, 0, 0, 0}, {125.625f, 11.25f, 56.25f, 28.125f}, {11.25f, 11.25f, 2377.5f, 1057.5f},
+         {2281.875f, 1018.125f, 112.5f, 56.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        UiFixture f(c.width, c.height);
+        Screen::SetSafeAreaInsets(c.insets);
+        f.Frames(1);
+        Panel p = Build(f);
+        f.Frames(1);
+        ExpectRect(p.corner->ScreenRect(), c.corner);
+        ExpectRect(p.stretch->ScreenRect(), c.stretch);
+        ExpectRect(p.badge->ScreenRect(), c.badge);
+        Screen::SetSafeAreaInsets({});
+    }
+}
+
+TEST(UiLayout, InsetsThatLeaveNoRoomAreScaledDown) {
+    UiFixture f(100, 200);
+    Screen::SetSafeAreaInsets({-5, NAN, 150, 150});
+    PixelRect safe = Screen::SafeArea();
+    EXPECT_EQ(safe.x, 0);
+    EXPECT_EQ(safe.width, 100);
+    EXPECT_NEAR(safe.height, 1, 1e-4f);
+    EXPECT_NEAR(safe.y, 99.5f, 1e-4f);
+    Screen::SetSafeAreaInsets({});
+}
