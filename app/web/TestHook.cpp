@@ -16,12 +16,14 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
 
 std::string g_reply;  // the text last handed out; valid until the next call
+const RedrawGate* g_redraws = nullptr;  // not owned: the page's game keeps it
 
 const char* Reply(const Json& j) {
     g_reply = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -52,6 +54,10 @@ Json Describe(const GameObject& object) {
     j["name"] = object.GetName();
     j["path"] = PathOf(object);
     j["point"] = ScreenPointOf(object);
+    if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+        UiRect r = rt->ScreenRect();
+        j["rect"] = Json::array({r.x, r.y, r.width, r.height});
+    }
     if (const Turner* turner = object.GetComponent<Turner>()) {
         j["tappable"] = Tappable(*turner);
         j["moving"] = turner->IsMoving();
@@ -59,6 +65,8 @@ Json Describe(const GameObject& object) {
     return j;
 }
 }  // namespace
+
+void TestHookWatchRedraws(const RedrawGate& gate) { g_redraws = &gate; }
 
 extern "C" {
 const char* TestHookQuery(const char* nameOrPath) {
@@ -78,6 +86,11 @@ const char* TestHookState() {
     j["targetFrameRate"] = Application::TargetFrameRate();
     j["presses"] = PointerInput::PressCount();
     j["pointer"] = Point(Input::PointerPosition());
+    j["framesDrawn"] = g_redraws ? g_redraws->FramesDrawn() : 0;
+    j["framesSkipped"] = g_redraws ? g_redraws->FramesSkipped() : 0;
+    PixelRect safe = Screen::SafeArea();
+    j["safeArea"] = Json::array({safe.x, safe.y, safe.width, safe.height});
+    j["pixelsPerDp"] = Screen::PixelsPerDp();
 
     Scene* scene = Scene::Current();
     const LevelController* level = scene ? scene->FindObjectOfType<LevelController>() : nullptr;

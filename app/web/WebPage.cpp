@@ -14,6 +14,13 @@ EM_JS(double, JsPageRefreshHz, (), {
     return page && typeof page.refreshHz === "number" ? page.refreshHz : 0;
 });
 
+// Four numbers into the caller's array: top, right, bottom, left, in CSS pixels.
+EM_JS(void, JsPageInsets, (float* out), {
+    var i = window.Rootswing && window.Rootswing.insets;
+    var v = i ? [i.top, i.right, i.bottom, i.left] : [0, 0, 0, 0];
+    for (var k = 0; k < 4; ++k) HEAPF32[(out >> 2) + k] = +v[k] || 0;
+});
+
 EM_JS(void, JsPageFirstFrame, (), {
     if (window.Rootswing && window.Rootswing.onFirstFrame) window.Rootswing.onFirstFrame();
 });
@@ -55,6 +62,22 @@ RefreshRate MeasuredRefreshRate() {
 bool CanvasSize(int& width, int& height) {
     if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
     return width > 0 && height > 0;
+}
+
+float CanvasPixelsPerCssPixel() {
+    double cssWidth = 0, cssHeight = 0;
+    int width = 0, height = 0;
+    if (emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        !CanvasSize(width, height) || !(cssWidth > 0))
+        return 1;
+    return static_cast<float>(width / cssWidth);
+}
+
+ScreenInsets SafeAreaInsets() {
+    float css[4] = {};
+    JsPageInsets(css);
+    float k = CanvasPixelsPerCssPixel();
+    return {css[3] * k, css[1] * k, css[0] * k, css[2] * k};
 }
 
 void SendLogToConsole() {

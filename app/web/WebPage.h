@@ -2,6 +2,7 @@
 // What the program and its page (index.html) tell each other: the display's refresh rate
 // the page measured before the game started, the canvas's size in device pixels, the log
 // as console lines, and the moment the first frame is on screen.
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
 namespace WebPage {
@@ -11,6 +12,11 @@ inline constexpr const char* CanvasSelector = "#canvas";
 RefreshRate MeasuredRefreshRate();
 // The canvas's drawing-buffer size; false before the page has laid it out.
 bool CanvasSize(int& width, int& height);
+// Canvas pixels per CSS pixel (the device's pixel ratio, at most the page's cap): the
+// game's pixels per dp.
+float CanvasPixelsPerCssPixel();
+// The screen's safe-area insets as the page's layout found them, in canvas pixels.
+ScreenInsets SafeAreaInsets();
 // Errors, warnings and other lines go to console.error, console.warn and console.log.
 void SendLogToConsole();
 // Hides the loading indicator and stamps the time since navigation for the page's readers.

@@ -1,7 +1,8 @@
 // The game in a browser: WebGL 2 on the page's canvas, frames on the browser's animation
 // frames with the real clock, touches and the mouse as the pointer, sound through the
 // browser's OpenAL once the player first touches the page, and the settings and analytics
-// record in the page's local storage.
+// record in the page's local storage. A frame whose picture is the last one drawn leaves
+// the canvas alone, so the browser composites nothing new while the game is still.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +12,7 @@
 #include "LocalStoragePrefsStore.h"
 #include "PageAudio.h"
 #include "PointerInput.h"
+#include "TestHook.h"
 #include "WebPage.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/gles/GlesRenderer.h"
 
@@ -36,18 +39,22 @@ struct WebGame {
     FrameLoop loop{scene, std::make_unique<RealClock>()};
     SceneDrawList builder;
     DrawList list;
+    RedrawGate gate;
     bool shown = false;
 };
 std::unique_ptr<WebGame> g_game;
 
-void UpdateScreenSize() {
+void UpdateScreen() {
     int width = 0, height = 0;
     if (WebPage::CanvasSize(width, height) && (width != Screen::Width() || height != Screen::Height()))
         Screen::SetSize(width, height);
+    Screen::SetPixelsPerDp(WebPage::CanvasPixelsPerCssPixel());
+    ScreenInsets insets = WebPage::SafeAreaInsets();
+    if (!(insets == Screen::SafeAreaInsets())) Screen::SetSafeAreaInsets(insets);
 }
 
 void Frame() {
-    UpdateScreenSize();
+    UpdateScreen();
     g_game->loop.RunFrame();
     if (!g_game->shown) {
         g_game->shown = true;
@@ -81,7 +88,7 @@ int main() {
         return 0;
     }
     WebPage::ReloadWhenContextRestored();
-    UpdateScreenSize();
+    UpdateScreen();
     Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
 
     // The browser holds the sound back until the first gesture; voices made before then
@@ -100,8 +107,9 @@ int main() {
     // waits and the freeing of destroyed objects.
     game.scene.AddSystem(FramePhase::Render, [&game] {
         game.builder.Build(game.scene, game.list);
-        game.renderer.Render(game.list);
+        if (game.gate.ShouldDraw(game.list)) game.renderer.Render(game.list);
     });
+    TestHookWatchRedraws(game.gate);
     LoadMainScene();
     PointerInput::Install(WebPage::CanvasSelector);
 

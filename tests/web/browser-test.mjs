@@ -17,6 +17,7 @@ fs.mkdirSync(outDir, { recursive: true });
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const MAX_PIXEL_RATIO = 2;  // the page draws at most two canvas pixels per CSS pixel
 const SIZE_GOAL_GZIP = 1.5 * 1024 * 1024;
 const SETTINGS_KEY = 'rootswing.settings';
 const ANALYTICS_KEY = 'rootswing.analytics';
@@ -189,7 +190,7 @@ scenario('the download stays under 1.5 MB gzipped', async () => {
   check(total < SIZE_GOAL_GZIP, `the page downloads ${total} bytes gzipped`);
 });
 
-scenario('a first visit draws with WebGL 2 on a canvas of device pixels, and logs no error', async () => {
+scenario('a first visit draws with WebGL 2 on a canvas of device pixels (at most 2 per CSS pixel), and logs no error', async () => {
   const game = await GamePage.open(browser);
   try {
     measurements.firstFrameMs = await game.load();
@@ -201,7 +202,8 @@ scenario('a first visit draws with WebGL 2 on a canvas of device pixels, and log
                dpr: devicePixelRatio, scrolls: document.scrollingElement.scrollHeight > innerHeight };
     })()`);
     check(gl.webgl2 && !gl.webgl1, 'the canvas does not draw with WebGL 2');
-    check(gl.width === Math.round(gl.cssWidth * gl.dpr) && gl.height === Math.round(gl.cssHeight * gl.dpr),
+    const ratio = Math.min(gl.dpr, MAX_PIXEL_RATIO);
+    check(gl.width === Math.round(gl.cssWidth * ratio) && gl.height === Math.round(gl.cssHeight * ratio),
       `the canvas has ${gl.width}x${gl.height} pixels for ${gl.cssWidth}x${gl.cssHeight} CSS pixels at ratio ${gl.dpr}`);
     check(!gl.scrolls, 'the page scrolls');
     const s = await game.state();
@@ -378,6 +380,74 @@ scenario('a full storage is reported once, keeps the newest reports, and play go
   }
 });
 
+scenario('a 3x phone draws at 2x, and with a 48 px notch the header starts below it', async () => {
+  const game = await GamePage.open(browser, { deviceScaleFactor: 3 });
+  try {
+    await game.load();
+    const size = await game.read(`(() => { const c = document.getElementById('canvas');
+      return { width: c.width, cssWidth: c.getBoundingClientRect().width }; })()`);
+    check(size.width === Math.round(size.cssWidth * MAX_PIXEL_RATIO), `the canvas has ${size.width} pixels for ${size.cssWidth} CSS pixels`);
+    check((await game.state()).pixelsPerDp === MAX_PIXEL_RATIO, 'the game does not count 2 pixels per dp');
+    // The top edge of the header's pieces on the page, in CSS pixels.
+    const headerTop = () => game.read(`(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      const k = r.height / c.height;
+      return Math.min(...['Canvas/LevelText', 'Canvas/SettingsButton'].map((n) => {
+        const o = window.Rootswing.query(n);
+        return o && o.rect ? r.top + (c.height - (o.rect[1] + o.rect[3])) * k : Infinity;
+      }));
+    })()`);
+    const before = await headerTop();
+    check(before < 48, `without a notch the header starts ${before} CSS px from the top`);
+    // Headless Chromium reports no insets: stand in for a notch through the page's variable.
+    await game.read(`document.documentElement.style.setProperty('--inset-top', '48px'); window.Rootswing.fit(); true`);
+    await game.waitFor('window.Rootswing.state().safeArea[3] < window.Rootswing.state().screen[1]', 'the safe area to shrink', 3000);
+    await sleep(200);
+    const after = await headerTop();
+    check(after >= 48, `with a 48 px notch the header starts ${after} CSS px from the top`);
+    check(Math.abs(after - before - 48) < 2, `the header moved ${after - before} CSS px, not 48`);
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('a still screen draws no frames, and a swing draws again', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    // Level02 (the third): nothing moves once PLAY is pressed, until a joint is tapped.
+    const blank = new URL('seed-storage', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    await game.read(`localStorage.setItem('${SETTINGS_KEY}', JSON.stringify({ level: 3, level_inf: 3, level_c: ${names.length} })); true`);
+    await game.load();
+    await game.tapButton('Canvas/Pregame/StartButton');
+    await game.waitFor('!window.Rootswing.query("Canvas/Pregame")', 'the start panel to close');
+    await waitForIdle(game, 'input to be free');
+    const drawnOver = async (ms) => {
+      const a = await game.state();
+      await sleep(ms);
+      const b = await game.state();
+      return { drawn: b.framesDrawn - a.framesDrawn, frames: b.frame - a.frame, seconds: b.realTime - a.realTime };
+    };
+    await sleep(500);  // the last tween of the start panel has ended
+    const rest = await drawnOver(2000);
+    measurements.restFramesDrawnPerSecond = rest.drawn / rest.seconds;
+    check(rest.frames > 30, `the game ran only ${rest.frames} frames in 2 s`);
+    check(rest.drawn === 0, `${rest.drawn} of ${rest.frames} frames were drawn at rest`);
+    const s = await game.state();
+    const turner = s.turners.find((t) => t.tappable);
+    check(s.level === names[2] && turner, `${s.level} is not ${names[2]} with a tappable turner`);
+    await game.tap(turner.pagePoint);
+    await game.waitFor('window.Rootswing.state().turnerMoving', 'the swing', 3000);
+    const swing = await drawnOver(300);
+    check(swing.drawn > 0, 'the swing drew no frame');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
 // ---------------------------------------------------------------------------------------
 let passed = 0, failed = 0;
 for (const { name, fn } of scenarios) {
@@ -399,6 +469,7 @@ for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html', 'total'])
   console.log(`  ${name.padEnd(10)} ${kb(s[name].raw).padStart(8)} raw ${kb(s[name].gzip).padStart(8)} gzip`);
 console.log(`  first frame ${measurements.firstFrameMs?.toFixed(0) ?? '-'} ms after navigation (goal: under 1500)`);
 console.log(`  swing      ${measurements.swingFps?.toFixed(1) ?? '-'} frames per second`);
+console.log(`  at rest    ${measurements.restFramesDrawnPerSecond?.toFixed(1) ?? '-'} frames drawn per second (goal: 0)`);
 fs.writeFileSync(path.join(outDir, 'measurements.json'), JSON.stringify(measurements, null, 2) + '\n');
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
