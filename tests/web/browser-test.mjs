@@ -227,7 +227,9 @@ scenario('a tap is one press, at the canvas pixel under the finger', async () =>
     // Above the start panel's button, where nothing takes the press.
     const point = { x: 40.25, y: 300.75 };
     await game.tap(point);
-    const after = await game.waitFor(`(s => s.presses > ${before.presses} && s)(window.Rootswing.state())`, 'the press');
+    const pressed = await game.waitFor(`(s => s.presses > ${before.presses} && s)(window.Rootswing.state())`, 'the press');
+    // The next frame samples it (a still page need not run its frame right after the touch).
+    const after = await game.waitFor(`(s => s.frame > ${pressed.frame} && s)(window.Rootswing.state())`, 'the frame after the press');
     await sleep(300);  // an emulated mouse press would follow at once
     const settled = await game.state();
     check(settled.presses === before.presses + 1, `one tap gave ${settled.presses - before.presses} presses`);
@@ -433,6 +435,7 @@ scenario('a still screen draws no frames, and a swing draws again', async () => 
     await sleep(500);  // the last tween of the start panel has ended
     const rest = await drawnOver(2000);
     measurements.restFramesDrawnPerSecond = rest.drawn / rest.seconds;
+    measurements.restFps = rest.frames / rest.seconds;
     check(rest.frames > 30, `the game ran only ${rest.frames} frames in 2 s`);
     check(rest.drawn === 0, `${rest.drawn} of ${rest.frames} frames were drawn at rest`);
     const s = await game.state();
@@ -469,7 +472,7 @@ for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html', 'total'])
   console.log(`  ${name.padEnd(10)} ${kb(s[name].raw).padStart(8)} raw ${kb(s[name].gzip).padStart(8)} gzip`);
 console.log(`  first frame ${measurements.firstFrameMs?.toFixed(0) ?? '-'} ms after navigation (goal: under 1500)`);
 console.log(`  swing      ${measurements.swingFps?.toFixed(1) ?? '-'} frames per second`);
-console.log(`  at rest    ${measurements.restFramesDrawnPerSecond?.toFixed(1) ?? '-'} frames drawn per second (goal: 0)`);
+console.log(`  at rest    ${measurements.restFramesDrawnPerSecond?.toFixed(1) ?? '-'} frames drawn per second (goal: 0) of ${measurements.restFps?.toFixed(1) ?? '-'} run`);
 fs.writeFileSync(path.join(outDir, 'measurements.json'), JSON.stringify(measurements, null, 2) + '\n');
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
