@@ -33,7 +33,10 @@ void KeepClear::Awake() {
 
 UiRect KeepClear::FreeScreenRect(float areaAspect) {
     const float w = float(Screen::Width()), h = float(Screen::Height());
-    const UiRect screen{0, 0, w, h};
+    // The level keeps out of the insets too (a notch, a home bar), as the interface does.
+    const PixelRect safe = Screen::SafeArea();
+    const UiRect screen{safe.x, safe.y, safe.width, safe.height};
+    const float top = safe.y + safe.height, right = safe.x + safe.width;
     bool any = false;
     Vector2 lo{w, h}, hi{0, 0};
     for (const Ref<KeepClear>& k : Marked()) {
@@ -53,10 +56,10 @@ UiRect KeepClear::FreeScreenRect(float areaAspect) {
     if (!any) return screen;
     if (!(areaAspect > 0)) areaAspect = 1;
     const UiRect strips[4] = {
-        {0, 0, w, lo.y},              // below
-        {0, hi.y, w, h - hi.y},       // above
-        {0, 0, lo.x, h},              // left
-        {hi.x, 0, w - hi.x, h},       // right
+        {safe.x, safe.y, safe.width, lo.y - safe.y},  // below
+        {safe.x, hi.y, safe.width, top - hi.y},       // above
+        {safe.x, safe.y, lo.x - safe.x, safe.height}, // left
+        {hi.x, safe.y, right - hi.x, safe.height},    // right
     };
     UiRect best{};
     float bestScale = 0;

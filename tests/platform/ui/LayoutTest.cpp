@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/ui/KeepClear.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,4 +144,17 @@ TEST(UiLayout, InsetsThatLeaveNoRoomAreScaledDown) {
     EXPECT_NEAR(safe.height, 1, 1e-4f);
     EXPECT_NEAR(safe.y, 99.5f, 1e-4f);
     Screen::SetSafeAreaInsets({});
+}
+
+// The level's part of the screen keeps out of the insets as the interface does: below the
+// header, which the notch moved down, and above the home bar.
+TEST(UiLayout, TheLevelsFreePartOfTheScreenKeepsOutOfTheInsets) {
+    UiFixture f(1080, 2340);
+    Screen::SetSafeAreaInsets({0, 0, 100, 60});
+    RectTransform* header = f.Rect("Header", nullptr, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 200});
+    header->GetGameObject()->AddComponent<KeepClear>();
+    f.Frames(1);
+    ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 60, 1080, 2340 - 100 - 20 - 200 - 60});
+    header->GetGameObject()->SetActive(false);
+    ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 60, 1080, 2340 - 160});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A scene with a fixed 1/60 s clock, an overlay canvas and helpers to build interface
-// rectangles; the screen size is put back afterwards.
+// rectangles; the screen size and insets are put back afterwards.
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -16,7 +16,10 @@ struct UiFixture {
         Screen::SetSize(width, height);
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
-    ~UiFixture() { Screen::SetSize(1080, 1920); }
+    ~UiFixture() {
+        Screen::SetSize(1080, 1920);
+        Screen::SetSafeAreaInsets({});
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();
