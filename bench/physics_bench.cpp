@@ -5,6 +5,8 @@
 //   Ray/N           one ray cast straight into the screen, any layer
 //   RayBrute/N      baseline: the exact ray test against every collider
 //   EmptyStep/N     a step with no moving body
+//   Turn30/N        a step after the arm turned 30 degrees, tested where it ends (no sweep)
+//   SweptTurn30/N   the same step with the turn said, so the arm is tested along its arc
 // The summary at the end gives each cost as a ratio of its baseline from the same run;
 // allocs_per_step counts heap allocations inside the timed loop (should read 0).
 #include "AllocationCounter.h"
@@ -42,8 +44,14 @@ struct Lcg {
     }
 };
 
+constexpr float kTurn = 30;
+constexpr int kTurnPoses = 12;  // 360 / kTurn
+const Vector3 kPivot{0.6f, 0.6f, 0};
+
 struct Scene {
     PhysicsWorld world;
+    BodyId body;
+    std::vector<std::vector<OrientedBox>> turnPoses;  // [pose][box], kTurn degrees apart
     std::vector<ColliderId> resting;
     std::vector<OrientedBox> restingBoxes;
     std::vector<ColliderId> arm;
@@ -75,18 +83,20 @@ Scene& GetScene(int n) {
         s.restingBoxes.push_back(box);
     }
     // The arm turns once about the scene's centre over the 1,000 steps.
-    s.armPath.resize(kSteps);
-    for (int step = 0; step < kSteps; ++step) {
-        Matrix4x4 pivot = Matrix4x4::TRS({0.6f, 0.6f, 0}, Quaternion::Euler(0, 0, 360.0f * float(step) / kSteps),
-                                         Vector3::One());
+    auto armAt = [](float degrees) {
+        std::vector<OrientedBox> boxes;
+        Matrix4x4 pivot = Matrix4x4::TRS(kPivot, Quaternion::Euler(0, 0, degrees), Vector3::One());
         for (int b = 0; b < kArmBoxes; ++b)
-            s.armPath[size_t(step)].push_back(OrientedBox::FromCollider(
+            boxes.push_back(OrientedBox::FromCollider(
                 {}, {0.5f, 0.25f, 0.25f},
                 pivot * Matrix4x4::TRS({0.25f + 0.5f * float(b), 0, 0}, Quaternion::Identity(), Vector3::One())));
-    }
-    BodyId body = s.world.CreateBody();
+        return boxes;
+    };
+    for (int step = 0; step < kSteps; ++step) s.armPath.push_back(armAt(360.0f * float(step) / kSteps));
+    for (int pose = 0; pose < kTurnPoses; ++pose) s.turnPoses.push_back(armAt(kTurn * float(pose)));
+    s.body = s.world.CreateBody();
     for (int b = 0; b < kArmBoxes; ++b)
-        s.arm.push_back(s.world.CreateCollider(s.armPath[0][size_t(b)], PhysicsLayers::Dynamic, body));
+        s.arm.push_back(s.world.CreateCollider(s.armPath[0][size_t(b)], PhysicsLayers::Dynamic, s.body));
     for (int i = 0; i < 1024; ++i)
         s.rayOrigins.push_back({(rng.Next01() - 0.5f) * s.width, (rng.Next01() - 0.5f) * s.height, -50});
     return s;
@@ -117,6 +127,30 @@ void Step(benchmark::State& state) {
     state.counters["allocs_per_step"] = double(allocs) / double(state.iterations());
     state.counters["events_per_step"] = double(events) / double(state.iterations());
 }
+
+// Steps of kTurn degrees each, the turn said to the world or not.
+void TurnSteps(benchmark::State& state, bool said) {
+    Scene& s = GetScene(int(state.range(0)));
+    auto stepTo = [&](int pose) {
+        const auto& boxes = s.turnPoses[size_t(pose % kTurnPoses)];
+        for (int b = 0; b < kArmBoxes; ++b) s.world.SetBox(s.arm[size_t(b)], boxes[size_t(b)]);
+        if (said) s.world.SetBodyTurn(s.body, kPivot, {0, 0, 1}, kTurn);
+        return s.world.Step();
+    };
+    for (int i = 0; i < 2 * kTurnPoses; ++i) stepTo(i);  // warm
+    int pose = 0;
+    size_t events = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        auto ev = stepTo(pose++);
+        events += ev.size();
+        benchmark::DoNotOptimize(ev.data());
+    }
+    state.counters["allocs_per_step"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["events_per_step"] = double(events) / double(state.iterations());
+}
+void Turn30(benchmark::State& state) { TurnSteps(state, false); }
+void SweptTurn30(benchmark::State& state) { TurnSteps(state, true); }
 
 void StepBrute(benchmark::State& state) {
     Scene& s = GetScene(int(state.range(0)));
@@ -185,6 +219,8 @@ BENCHMARK(StepBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ray)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Turn30)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweptTurn30)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -197,6 +233,13 @@ int main(int argc, char** argv) {
             std::printf("%-8d %22.3f %22.3f %22.3f\n", n, ratio("Step", "StepBrute"), ratio("Ray", "RayBrute"),
                         ratio("EmptyStep", "Step"));
         }
+        std::printf("\nA step after a 30 degree turn, swept along the arc, against the same step unswept\n");
+        std::printf("%-8s %14s %14s %14s %22s\n", "boxes", "Step (us)", "Turn30 (us)", "Swept (us)", "SweptTurn30 / Turn30");
+        for (int n : {300, 1000, 3000})
+            std::printf("%-8d %14.2f %14.2f %14.2f %22.3f\n", n, r.Time("Step", n), r.Time("Turn30", n),
+                        r.Time("SweptTurn30", n), r.Time("SweptTurn30", n) / r.Time("Turn30", n));
+        std::printf("SweptTurn30 / Step (a small unswept step): 300: %.3f, 3000: %.3f\n",
+                    r.Time("SweptTurn30", 300) / r.Time("Step", 300), r.Time("SweptTurn30", 3000) / r.Time("Step", 3000));
         auto growth = [&](const char* x) { return r.Time(x, 3000) / r.Time(x, 300); };
         std::printf("Growth from 300 to 3,000 boxes (10x): Step %.2fx, StepBrute %.2fx, Ray %.2fx, RayBrute %.2fx\n",
                     growth("Step"), growth("StepBrute"), growth("Ray"), growth("RayBrute"));

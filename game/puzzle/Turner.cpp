@@ -77,9 +77,22 @@ void Turner::StartSwing(float angle) {
     PuzzleSound::Rotate();
     _rotateTween = Tweening::LocalRotateAdd(t, Vector3{2 * angle, 0, 0}, kSwingDuration, Ease::InOutSine);
     _rotateTween.OnComplete(Callback::Member(this, &Turner::EndSwing));
+    _rotateTween.OnTurn(Delegate<void(Vector3, float)>::Member(this, &Turner::AddTurn));
+}
+
+void Turner::AddTurn(Vector3 localAxis, float degrees) {
+    if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->AddTurn(localAxis, degrees);
+}
+
+// The tween's last frame moved the part after the latest collision step; its contacts
+// there must be found before the pieces leave the body.
+void Turner::StepLastStretch() {
+    if (Rigidbody* rb = GetComponent<Rigidbody>()) Physics::StepBody(rb);
 }
 
 void Turner::EndSwing() {
+    StepLastStretch();
+    if (_motion != Motion::Swinging) return;  // it crashed on that stretch and turns back
     if (BoxCollider* joint = collisionCollider.Get()) joint->excludeLayers = 0;
     ChangeLayer(false);
     TryGetOtherTurners(false);
@@ -103,6 +116,12 @@ void Turner::OnCollisionEnter(const Collision& collision) {
         PuzzleSound::Plug();
         return;
     }
+    // Found part-way along a step's arc: back to where it first touched, so the return
+    // starts there, as it would at any frame rate.
+    if (collision.turnAfter != 0)
+        if (Rigidbody* rb = GetComponent<Rigidbody>())
+            if (Transform* t = _transform.Get())
+                t->SetLocalRotation(t->localRotation() * Quaternion::AngleAxis(-collision.turnAfter, rb->TurnAxis()));
     if (LifeSystem* lives = LifeSystem::instance.Get()) lives->ChangeLifeCount(true);
     PuzzleSound::Hit();
     if (collision.ContactCount() > 0) ParticleManager::HitParticle(collision.GetContact(0));
@@ -133,11 +152,14 @@ void Turner::TurnBack() {
     if (Transform* t = _transform.Get()) {
         _returnTween = Tweening::LocalRotateTo(t, _firstRotation, kReturnDuration, Ease::InOutSine);
         _returnTween.OnComplete(Callback::Member(this, &Turner::EndReturn));
+        _returnTween.OnTurn(Delegate<void(Vector3, float)>::Member(this, &Turner::AddTurn));
     }
     Tweening::DelayedCall(this, kLatchDuration, Callback::Member(this, &Turner::ReleaseLatch));
 }
 
 void Turner::EndReturn() {
+    StepLastStretch();
+    if (_returnTween.IsActive()) return;  // it crashed on that stretch and turns back again
     if (BoxCollider* joint = collisionCollider.Get()) joint->excludeLayers = 0;
     ChangeLayer(false);
     TryGetOtherTurners(false);

@@ -7,6 +7,11 @@
 // move to the "Dynamic" layer. The tip pipe touching a socket of its own root seats the
 // arm; any other contact is a crash: a life, the hit effect, and a 0.5 s turn back to the
 // pose the swing started from. The end of a swing or of a return releases input.
+//
+// The swing and the return tell the rigid body each turn they add, so the physics finds
+// the contacts along the whole arc, however long the frames: a crash found part-way along
+// a step's arc first puts the part back where it first touched, and turns back from there;
+// the end of a swing or a return has the last stretch stepped before the body goes.
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/tweening/TweenHandle.h"
@@ -63,6 +68,8 @@ private:
     void AddRemoveRb(bool isRemove);
     void ReleaseInput();
     void SetArmMatch(bool isMatch);
+    void AddTurn(Vector3 localAxis, float degrees);
+    void StepLastStretch();
 
     Ref<Transform> _transform;
     Ref<Root> _root;

@@ -8,6 +8,7 @@
 #include "platform/core/Vector3.h"
 
 class BoxCollider;
+class Rigidbody;
 class Transform;
 
 struct PhysicsHit {
@@ -24,9 +25,18 @@ int NameToLayer(std::string_view name);
 // The nearest hit within maxDistance on a layer of mask.
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, PhysicsHit& hit);
 // One fixed step: sync, step, deliver. The scene's fixed-step system calls it.
+// A reaction that moves a body (a crash puts it back where it first touched) drops the
+// rest of that body's events of the step, along a path it no longer took, and its next
+// step starts where the reaction left it.
 void Step();
+// The same for one body alone, between fixed steps: code about to stop a body (remove it,
+// put its pieces back on another layer) calls it first, so the contacts of the stretch it
+// moved since the last step are reported, now. Does nothing while contacts are delivered.
+void StepBody(Rigidbody* body);
 
 // Registration by the components (installs the fixed-step system on first use).
 void Register(BoxCollider* c);
 void Unregister(BoxCollider* c);
+void Register(Rigidbody* b);
+void Unregister(Rigidbody* b);
 }  // namespace Physics

@@ -54,6 +54,8 @@ bool HitBefore(const RaycastHit& a, const RaycastHit& b) {
 
 PhysicsWorld::PhysicsWorld() {
     _bodies.reserve(8);
+    _cos.reserve(256);
+    _sin.reserve(256);
 }
 
 void PhysicsWorld::Reserve(int colliders) {
@@ -63,6 +65,8 @@ void PhysicsWorld::Reserve(int colliders) {
     _free.reserve(n);
     _moving.reserve(n);
     _rest.Reserve(n);
+    _turned.reserve(n);
+    _sweptSlots.reserve(n);
 }
 
 PhysicsWorld::Slot* PhysicsWorld::Find(ColliderId id) {
@@ -104,6 +108,7 @@ ColliderId PhysicsWorld::CreateCollider(const OrientedBox& box, int layer, BodyI
     s.bounds = PaddedBounds(box);
     s.userValue = 0;
     s.body = IsAlive(body) ? body : BodyId{};
+    s.stepBody = {};
     s.layer = layer;
     s.exclusion = LayerMask::None();
     s.trigger = false;
@@ -165,6 +170,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     Slot* s = Find(id);
     if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
+    s->stepBody = {};  // enabled again it begins afresh, not from where it was
     _dirty = true;
 }
 
@@ -173,6 +179,7 @@ void PhysicsWorld::SetBody(ColliderId id, BodyId body) {
     if (!s || s->body == body) return;
     if (!body.IsNone() && !IsAlive(body)) return;
     s->body = body;
+    s->stepBody = {};
     _dirty = true;
 }
 
@@ -212,22 +219,44 @@ uint64_t PhysicsWorld::UserValue(ColliderId id) const {
 BodyId PhysicsWorld::CreateBody() {
     if (_nextBody == 0) _nextBody = 1;  // after 2^32 bodies; ids of long-dead bodies return
     BodyId b{_nextBody++};
-    _bodies.push_back(b.value);
+    BodyState& state = _bodies.emplace_back();
+    state.id = b;
     return b;
 }
 
+PhysicsWorld::BodyState* PhysicsWorld::FindBody(BodyId body) {
+    if (body.IsNone()) return nullptr;
+    for (BodyState& b : _bodies)
+        if (b.id == body) return &b;
+    return nullptr;
+}
+
 void PhysicsWorld::DestroyBody(BodyId body) {
-    auto it = std::find(_bodies.begin(), _bodies.end(), body.value);
+    auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](const BodyState& b) { return b.id == body; });
     if (body.IsNone() || it == _bodies.end()) return;
     _bodies.erase(it);
     for (Slot& s : _slots) {
-        if (s.alive && s.body == body) s.body = {};
+        if (s.alive && s.body == body) {
+            s.body = {};
+            s.stepBody = {};
+        }
     }
     _dirty = true;
 }
 
-bool PhysicsWorld::IsAlive(BodyId body) const {
-    return !body.IsNone() && std::find(_bodies.begin(), _bodies.end(), body.value) != _bodies.end();
+bool PhysicsWorld::IsAlive(BodyId body) const { return const_cast<PhysicsWorld*>(this)->FindBody(body) != nullptr; }
+
+void PhysicsWorld::SetBodyTurn(BodyId body, Vector3 pivot, Vector3 axis, float degrees) {
+    BodyState* b = FindBody(body);
+    if (!b) return;
+    const Vector3d a{axis};
+    const double len = std::sqrt(Vector3d::Dot(a, a));
+    const bool finite = std::isfinite(pivot.x + pivot.y + pivot.z) && std::isfinite(len) && std::isfinite(degrees);
+    b->hasTurn = finite && len > 0 && degrees != 0;
+    if (!b->hasTurn) return;
+    b->pivot = Vector3d{pivot};
+    b->axis = a * (1.0 / len);
+    b->radians = double(degrees) * (3.141592653589793 / 180.0);
 }
 
 bool PhysicsWorld::Allowed(const Slot& self, const Slot& other) const {
@@ -257,54 +286,250 @@ void PhysicsWorld::Refresh() const {
     _rest.Build();
 }
 
-std::span<const ContactEvent> PhysicsWorld::Step() {
-    _events.clear();
-    Refresh();
+std::span<const ContactEvent> PhysicsWorld::Step() { return StepBodies({}); }
 
-    _touching.clear();
+std::span<const ContactEvent> PhysicsWorld::StepBody(BodyId body) {
+    if (!IsAlive(body)) {
+        _events.clear();
+        return _events;
+    }
+    return StepBodies(body);
+}
+
+bool PhysicsWorld::WasTouching(const Pair& p) const {
+    return std::binary_search(_pairs.begin(), _pairs.end(), p, [](const Pair& a, const Pair& b) { return PairLess(a, b); });
+}
+
+void PhysicsWorld::AddEnd(const Pair& p, float along, float turnAfter) {
+    ContactEvent& ev = _events.emplace_back();
+    ev.kind = ContactKind::End;
+    ev.body = p.body;
+    ev.self = p.self;
+    ev.other = p.other;
+    ev.trigger = IsTrigger(p.self) || IsTrigger(p.other);
+    ev.along = along;
+    ev.turnAfter = turnAfter;
+}
+
+void PhysicsWorld::AddBegin(const Pair& p, const OrientedBox& self, float along, float turnAfter) {
+    const Slot& s = _slots[p.self.index];
+    const Slot& o = _slots[p.other.index];
+    ContactEvent& ev = _events.emplace_back();
+    ev.kind = ContactKind::Begin;
+    ev.body = p.body;
+    ev.self = p.self;
+    ev.other = p.other;
+    ev.trigger = s.trigger || o.trigger;
+    ev.along = along;
+    ev.turnAfter = turnAfter;
+    BoxContact(self, o.box, ev.contacts);
+}
+
+// A moving collider tested only where it is now.
+void PhysicsWorld::StepInPlace(uint32_t m) {
+    const Slot& s = _slots[m];
+    const uint32_t wanted = _layers.CollisionMask(s.layer).value & ~s.exclusion.value;
+    if (wanted == 0) return;
+    const uint32_t selfBit = 1u << s.layer;
+    _rest.Query(s.bounds, [&](const SweepIndex::Entry& e) {
+        if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
+        if (!BoxesTouch(s.box, _slots[e.index].box)) return;
+        const Pair p{s.body, IdOf(m), IdOf(e.index)};
+        _touching.push_back(p);
+        if (!WasTouching(p)) AddBegin(p, s.box, 1, 0);
+    });
+}
+
+namespace {
+constexpr int kMaxPoses = 4096;        // poses of one sweep, whatever the turn and the sizes
+constexpr double kThinnestFloor = 1e-3;  // a flat box spaces the poses as one this thin
+// A sweep whose turn does not bring the last step's boxes to the boxes set now (by more
+// than this) was told wrong, and the body is tested where it is instead.
+constexpr double kTurnMismatch = 1e-3;
+
+double ThinnestHalf(const OrientedBox& b, double thinnest) {
+    for (int k = 0; k < 3; ++k)
+        if (b.halfExtents[k] > 0) thinnest = std::min(thinnest, double(b.halfExtents[k]));
+    return thinnest;
+}
+
+Aabb Union(const Aabb& a, const Aabb& b) {
+    Aabb u;
+    for (int k = 0; k < 3; ++k) {
+        u.min[k] = std::min(a.min[k], b.min[k]);
+        u.max[k] = std::max(a.max[k], b.max[k]);
+    }
+    return u;
+}
+}  // namespace
+
+// The body's colliders that were in it at its last step, tested along its turn from their
+// boxes then to their boxes now. The others are left to StepInPlace.
+void PhysicsWorld::Sweep(const BodyState& b) {
+    _turned.clear();
+    _sweptSlots.clear();
+    _candidates.clear();
+    double reach = 0, thinnest = INFINITY;
+    const double c1 = std::cos(b.radians), s1 = std::sin(b.radians);
     for (uint32_t m : _moving) {
         const Slot& s = _slots[m];
+        if (s.body != b.id || s.stepBody != b.id) continue;
+        const TurnedBox turned(s.stepBox, b.pivot, b.axis);
+        const OrientedBox end = turned.At(c1, s1);
+        const double scale = std::max({1.0, double(std::fabs(s.box.center.x)), double(std::fabs(s.box.center.y)),
+                                       double(std::fabs(s.box.center.z))});
+        const Vector3d off = Vector3d{end.center} - Vector3d{s.box.center};
+        if (Vector3d::Dot(off, off) > (kTurnMismatch * scale) * (kTurnMismatch * scale)) {
+            _sweptSlots.clear();  // told wrong: the whole body is tested where it is
+            return;
+        }
+        _sweptSlots.push_back(m);
+        _turned.push_back(turned);
+    }
+    for (size_t i = 0; i < _sweptSlots.size(); ++i) {
+        const Slot& s = _slots[_sweptSlots[i]];
+        reach = std::max(reach, _turned[i].Reach());
+        thinnest = ThinnestHalf(s.box, thinnest);
+        const uint32_t wanted = _layers.CollisionMask(s.layer).value & ~s.exclusion.value;
+        if (wanted == 0) continue;
+        const uint32_t selfBit = 1u << s.layer;
+        _rest.Query(Union(_turned[i].SweptBounds(b.radians), s.bounds), [&](const SweepIndex::Entry& e) {
+            if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
+            _candidates.push_back({uint32_t(i), e.index});
+            thinnest = ThinnestHalf(_slots[e.index].box, thinnest);
+        });
+    }
+    if (_sweptSlots.empty()) return;
+
+    // Poses so close that no point moves more than half the thinnest half extent between two.
+    thinnest = std::max(std::isfinite(thinnest) ? thinnest : 1.0, kThinnestFloor);
+    const double angle = std::fabs(b.radians);
+    const int poses = int(std::clamp(std::ceil(angle * reach / (thinnest * 0.5)), 1.0, double(kMaxPoses)));
+    _cos.resize(size_t(poses) + 1);
+    _sin.resize(size_t(poses) + 1);
+    const double cd = std::cos(b.radians / poses), sd = std::sin(b.radians / poses);
+    _cos[0] = 1;
+    _sin[0] = 0;
+    for (int k = 1; k <= poses; ++k) {
+        _cos[size_t(k)] = _cos[size_t(k) - 1] * cd - _sin[size_t(k) - 1] * sd;
+        _sin[size_t(k)] = _sin[size_t(k) - 1] * cd + _cos[size_t(k) - 1] * sd;
+    }
+    const double degrees = b.radians * (180.0 / 3.141592653589793);
+    const double perPose = angle / poses;
+
+    for (const Candidate& c : _candidates) {
+        const uint32_t m = _sweptSlots[c.self];
+        const Slot& s = _slots[m];
+        const Slot& o = _slots[c.other];
+        const TurnedBox& turned = _turned[c.self];
+        const Pair p{b.id, IdOf(m), IdOf(c.other)};
+        bool touching = WasTouching(p);
+        if (touching) _walkedFromTouching.push_back(p);
+        // Beyond this face gap a pose is apart with room for the rounding of the poses.
+        const double margin = TouchSlop(s.box, o.box) + 1e-4;
+        const double travel = turned.Reach() * perPose;  // the most any point moves from pose to pose
+        for (int k = 1; k <= poses;) {
+            const OrientedBox box = k == poses ? s.box : turned.At(_cos[size_t(k)], _sin[size_t(k)]);
+            const double gap = FaceGap(box, o.box);
+            int next = k + 1;
+            bool now;
+            if (gap > margin) {
+                // The resting box's face normals stay put, so the gap along them closes by
+                // at most `travel` a pose: every pose before this many is apart as well.
+                now = false;
+                const double ahead = travel > 0 ? std::floor((gap - margin) / travel) : double(poses);
+                if (ahead > 1) next = int(std::min(double(k) + ahead, double(poses) + 1));
+            } else {
+                now = BoxesTouch(box, o.box);
+            }
+            if (now != touching) {
+                const float along = float(double(k) / poses);
+                const float after = float(degrees * (1.0 - double(k) / poses));
+                if (now)
+                    AddBegin(p, box, along, after);
+                else
+                    AddEnd(p, along, after);
+                touching = now;
+            }
+            k = next;
+        }
+        if (touching) _touching.push_back(p);
+    }
+}
+
+std::span<const ContactEvent> PhysicsWorld::StepBodies(BodyId only) {
+    _events.clear();
+    Refresh();
+    _touching.clear();
+    _walkedFromTouching.clear();
+    auto stepped = [&](BodyId body) { return only.IsNone() || body == only; };
+    // Stepping one body keeps the others' pairs as they are.
+    if (!only.IsNone())
+        for (const Pair& p : _pairs)
+            if (p.body != only) _touching.push_back(p);
+
+    for (const BodyState& b : _bodies) {
+        if (!stepped(b.id) || !b.hasTurn) continue;
+        Sweep(b);
+        for (uint32_t m : _sweptSlots) _slots[m].swept = true;
+    }
+    for (uint32_t m : _moving) {
+        Slot& s = _slots[m];
+        if (!stepped(s.body)) continue;
+        if (!s.swept) StepInPlace(m);
+        s.swept = false;
+        s.stepBox = s.box;
+        s.stepBody = s.body;
+    }
+    std::sort(_touching.begin(), _touching.end(), [](const Pair& a, const Pair& b) { return PairLess(a, b); });
+    std::sort(_walkedFromTouching.begin(), _walkedFromTouching.end(),
+              [](const Pair& a, const Pair& b) { return PairLess(a, b); });
+
+    // Ends at the pose set now: pairs of the last step that no longer touch and that no
+    // sweep followed (a sweep reports its own ends where they happen).
+    for (size_t i = 0, j = 0; i < _pairs.size(); ++i) {
+        const Pair& p = _pairs[i];
+        if (!stepped(p.body)) continue;
+        while (j < _touching.size() && PairLess(_touching[j], p)) ++j;
+        const bool still = j < _touching.size() && !PairLess(p, _touching[j]);
+        if (still || !StillEligible(p)) continue;
+        if (std::binary_search(_walkedFromTouching.begin(), _walkedFromTouching.end(), p,
+                               [](const Pair& a, const Pair& b) { return PairLess(a, b); }))
+            continue;
+        AddEnd(p, 1, 0);
+    }
+    std::sort(_events.begin(), _events.end(), [](const ContactEvent& a, const ContactEvent& b) {
+        const int ka = a.kind == ContactKind::End ? 0 : 1, kb = b.kind == ContactKind::End ? 0 : 1;
+        return std::make_tuple(a.along, ka, a.body.value, Key(a.self), Key(a.other)) <
+               std::make_tuple(b.along, kb, b.body.value, Key(b.self), Key(b.other));
+    });
+    for (BodyState& b : _bodies)
+        if (stepped(b.id)) b.hasTurn = false;
+    std::swap(_pairs, _touching);
+    return _events;
+}
+
+void PhysicsWorld::Rebase(BodyId body) {
+    BodyState* b = FindBody(body);
+    if (!b) return;
+    b->hasTurn = false;
+    Refresh();
+    _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.body == body; }),
+                 _pairs.end());
+    for (uint32_t m : _moving) {
+        Slot& s = _slots[m];
+        if (s.body != body) continue;
+        s.stepBox = s.box;
+        s.stepBody = body;
         const uint32_t wanted = _layers.CollisionMask(s.layer).value & ~s.exclusion.value;
         if (wanted == 0) continue;
         const uint32_t selfBit = 1u << s.layer;
         _rest.Query(s.bounds, [&](const SweepIndex::Entry& e) {
             if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
-            if (!BoxesTouch(s.box, _slots[e.index].box)) return;
-            _touching.push_back({s.body, IdOf(m), IdOf(e.index)});
+            if (BoxesTouch(s.box, _slots[e.index].box)) _pairs.push_back({body, IdOf(m), IdOf(e.index)});
         });
     }
-    std::sort(_touching.begin(), _touching.end(), [](const Pair& a, const Pair& b) { return PairLess(a, b); });
-
-    // Ends: pairs of the last step that no longer touch.
-    for (size_t i = 0, j = 0; i < _pairs.size(); ++i) {
-        while (j < _touching.size() && PairLess(_touching[j], _pairs[i])) ++j;
-        const bool still = j < _touching.size() && !PairLess(_pairs[i], _touching[j]);
-        if (still || !StillEligible(_pairs[i])) continue;
-        ContactEvent& ev = _events.emplace_back();
-        ev.kind = ContactKind::End;
-        ev.body = _pairs[i].body;
-        ev.self = _pairs[i].self;
-        ev.other = _pairs[i].other;
-        ev.trigger = IsTrigger(ev.self) || IsTrigger(ev.other);
-    }
-    // Begins: pairs that touch now and did not.
-    for (size_t i = 0, j = 0; i < _touching.size(); ++i) {
-        while (j < _pairs.size() && PairLess(_pairs[j], _touching[i])) ++j;
-        const bool before = j < _pairs.size() && !PairLess(_touching[i], _pairs[j]);
-        if (before) continue;
-        const Pair& p = _touching[i];
-        const Slot& s = _slots[p.self.index];
-        const Slot& o = _slots[p.other.index];
-        ContactEvent& ev = _events.emplace_back();
-        ev.kind = ContactKind::Begin;
-        ev.body = p.body;
-        ev.self = p.self;
-        ev.other = p.other;
-        ev.trigger = s.trigger || o.trigger;
-        BoxContact(s.box, o.box, ev.contacts);
-    }
-    std::swap(_pairs, _touching);
-    return _events;
+    std::sort(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) { return PairLess(a, b); });
 }
 
 template <class F>

@@ -24,8 +24,21 @@
 // changed, a layer or mask change that filters it) ends silently: no End. So removing a
 // seated arm's body when its swing ends leaves the seat standing, and a later body that
 // starts inside it begins again. A collider enabled again, or moved back, begins afresh.
-// Order of one step's events: every End, then every Begin, each in order of body, moving
-// collider slot, other collider slot.
+//
+// Contacts along the path. A body whose mover says how it turned since the previous step
+// (SetBodyTurn: an angle about an axis through a pivot, a swing about its joint) is tested
+// at poses along that turn, not only where it ends, so that what it touches, and in which
+// order, does not hang on how far it moved between two steps. The poses are the turn's own
+// (the previous step's boxes turned by fractions of the angle, however large: a 360 degree
+// turn goes all the way round), spaced so that no point of the body moves more than half
+// the thinnest half extent of its colliders and of those it may meet; the last one is the
+// box set now. A pair may begin and end within one step (a socket passed through). Each
+// event says where on the path it was found (`along`) and how much of the turn lay beyond
+// (`turnAfter`), so that a crash can be put back where it first touched; Begin points are
+// those of that first touching pose. A body with no turn said is tested where it is.
+// Order of one step's events: by where on the path they were found; at one place every
+// End before every Begin; then by body, moving collider slot, other collider slot. (With
+// no turns that is: every End, then every Begin.)
 //
 // Ray casts see every enabled collider, moving or at rest, triggers included, whose layer
 // is in the mask; see RayBox.h for the exact test. Ties in distance go to the lower slot.
@@ -37,6 +50,8 @@
 #include "OrientedBox.h"
 #include "PhysicsLayers.h"
 #include "SweepIndex.h"
+#include "TurnSweep.h"
+#include "Vector3d.h"
 
 #include <cstdint>
 #include <span>
@@ -68,6 +83,8 @@ struct ContactEvent {
     ColliderId other;        // the collider at rest
     bool trigger = false;    // either collider is a trigger
     ContactPoints contacts;  // Begin: at least one point, deepest first; End: none
+    float along = 1;         // where on the step's path: 1 is the pose set now
+    float turnAfter = 0;     // degrees of the body's turn (SetBodyTurn) beyond that pose
 };
 
 struct RaycastHit {
@@ -118,10 +135,22 @@ public:
     // Its colliders go to rest; their pairs end silently.
     void DestroyBody(BodyId body);
     bool IsAlive(BodyId body) const;
+    // How the body moved since the previous step: a turn of `degrees` about `axis` through
+    // `pivot` (world space), taking the boxes of that step to the boxes set now. The next
+    // step of the body sweeps it and forgets it. Refused (the body is then tested where it
+    // is) for an axis of no length or values that are not finite.
+    void SetBodyTurn(BodyId body, Vector3 pivot, Vector3 axis, float degrees);
 
     // Finds the contacts that began and ended since the previous step. The span stays
     // valid until the next Step().
     std::span<const ContactEvent> Step();
+    // The same for one body alone, between steps: for code about to stop a body (remove it,
+    // change its layers), so the stretch it moved since the last step is not lost.
+    std::span<const ContactEvent> StepBody(BodyId body);
+    // The boxes of the body's colliders as set now are where the body is: a reaction to a
+    // contact moved it (put back where it first touched). Its next step sweeps from here,
+    // and its touching pairs are taken at these poses, without events.
+    void Rebase(BodyId body);
     std::span<const ContactEvent> Events() const { return _events; }
 
     // The nearest hit within maxDistance on a layer of mask.
@@ -133,20 +162,33 @@ public:
 private:
     struct Slot {
         OrientedBox box;
-        Aabb bounds;  // padded beyond the touch slop, for the broad phase
+        OrientedBox stepBox;  // its box at the body's last step, where a sweep starts
+        Aabb bounds;          // padded beyond the touch slop, for the broad phase
         uint64_t userValue = 0;
         uint32_t generation = 1;
         BodyId body;
+        BodyId stepBody;  // the body it was stepped in last; none if it has not been since it joined
         int layer = 0;
         LayerMask exclusion;
         bool trigger = false;
         bool enabled = true;
         bool alive = false;
+        bool swept = false;  // within Step(): a sweep has tested it
     };
     struct Pair {
         BodyId body;
         ColliderId self;
         ColliderId other;
+    };
+    struct BodyState {
+        BodyId id;
+        bool hasTurn = false;
+        Vector3d pivot, axis;
+        double radians = 0;
+    };
+    struct Candidate {  // a moving collider and a resting one its sweep may meet
+        uint32_t self;
+        uint32_t other;
     };
 
     Slot* Find(ColliderId id);
@@ -155,19 +197,32 @@ private:
     bool Allowed(const Slot& self, const Slot& other) const;
     bool StillEligible(const Pair& p) const;
     void Refresh() const;
+    BodyState* FindBody(BodyId body);
+    std::span<const ContactEvent> StepBodies(BodyId only);
+    void StepInPlace(uint32_t m);
+    void Sweep(const BodyState& b);
+    bool WasTouching(const Pair& p) const;
+    void AddEnd(const Pair& p, float along, float turnAfter);
+    void AddBegin(const Pair& p, const OrientedBox& self, float along, float turnAfter);
     template <class F>
     void ForRayCandidates(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, F&& f) const;
 
     PhysicsLayers _layers;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _bodies;  // alive body ids
+    std::vector<BodyState> _bodies;  // alive bodies
     uint32_t _nextBody = 1;
     int _aliveCount = 0;
 
     std::vector<Pair> _pairs;     // touching at the last step, sorted
     std::vector<Pair> _touching;  // this step's, sorted
     std::vector<ContactEvent> _events;
+    // Scratch of the sweeps, kept so that steady play allocates nothing.
+    std::vector<Candidate> _candidates;
+    std::vector<TurnedBox> _turned;         // per moving collider of the body swept
+    std::vector<uint32_t> _sweptSlots;      // those colliders' slots, same order
+    std::vector<double> _cos, _sin;         // the turn's poses
+    std::vector<Pair> _walkedFromTouching;  // pairs touching at the last step that a sweep followed
 
     // Derived from the slots, rebuilt when a collider at rest (or the set of moving ones)
     // changes; ray casts between steps rebuild it too.

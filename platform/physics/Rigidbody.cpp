@@ -10,9 +10,44 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
         .Field("constraints", &Rigidbody::constraints);
 }
 
-void Rigidbody::Awake() { _id = Physics::World().CreateBody(); }
+#include <cmath>
+
+void Rigidbody::Awake() {
+    _id = Physics::World().CreateBody();
+    Physics::Register(this);
+}
 
 void Rigidbody::OnDestroy() {
     Physics::World().DestroyBody(_id);
+    Physics::Unregister(this);
     _id = {};
+}
+
+void Rigidbody::AddTurn(Vector3 localAxis, float degrees) {
+    const float length = localAxis.Magnitude();
+    if (!(length > 0) || !std::isfinite(degrees)) {
+        _turnKnown = false;
+        return;
+    }
+    const Vector3 axis = localAxis / length;
+    if (_turnDegrees == 0) {
+        _turnAxis = axis;
+        _turnDegrees = degrees;
+        return;
+    }
+    const float along = Vector3::Dot(axis, _turnAxis);
+    if (std::fabs(along) < 1 - 1e-6f) {
+        _turnKnown = false;
+        _turnAxis = axis;
+    }
+    _turnDegrees += along < 0 ? -double(degrees) : double(degrees);
+}
+
+bool Rigidbody::TakeTurn(Vector3& localAxis, float& degrees) {
+    const bool known = _turnKnown && _turnDegrees != 0;
+    localAxis = _turnAxis;
+    degrees = static_cast<float>(_turnDegrees);
+    _turnDegrees = 0;
+    _turnKnown = true;
+    return known;
 }

@@ -3,6 +3,7 @@
 // as inactive once the tween finished, was killed, or its owner was destroyed; operations
 // on an inactive handle do nothing.
 #include "platform/core/Callback.h"
+#include "platform/core/Vector3.h"
 
 #include <cstdint>
 
@@ -15,6 +16,11 @@ public:
     void Kill() const;
     // Sets the action run once when it completes (replacing an earlier one).
     const TweenHandle& OnComplete(Callback action) const;
+    // Rotation tweens: sets the action told, each frame the tween turns its target, the turn
+    // just added, as degrees about an axis of the target's own frame. That is the path the
+    // target takes, which its poses alone cannot tell (a full turn, a half turn's side);
+    // the physics sweeps a moving body along it. Other tweens never call it.
+    const TweenHandle& OnTurn(Delegate<void(Vector3, float)> action) const;
 
     constexpr bool operator==(const TweenHandle&) const = default;
 

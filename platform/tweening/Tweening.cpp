@@ -24,8 +24,11 @@ struct Record {
     float lastEased = 0;
     Vector3 euler{};
     Quaternion fromRotation, toRotation;
+    Vector3 turnAxis{1, 0, 0};  // LocalRotateTo: from * AngleAxis(e * turnDegrees, turnAxis)
+    float turnDegrees = 0;
     Vector3 fromScale{}, toScale{};
     Callback onComplete;
+    Delegate<void(Vector3, float)> onTurn;
 };
 
 // Records are pooled: slots are reused, and a steady stream of tweens allocates nothing
@@ -102,6 +105,26 @@ uint32_t Allocate() {
 
 float SanitisedDuration(float d) { return d > 0 ? d : 0; }  // negative and NaN: at once
 
+// The turn of one LocalRotateAdd step about the target's own axes: exact about a single
+// axis, whatever its size; a turn about several axes at once as the step's rotation does it.
+void AddTurnOf(const Record& r, float change) {
+    const Vector3 e = r.euler * change;
+    const int axes = (e.x != 0) + (e.y != 0) + (e.z != 0);
+    if (axes == 0) return;
+    if (axes == 1) {
+        const int k = e.x != 0 ? 0 : (e.y != 0 ? 1 : 2);
+        Vector3 axis{};
+        axis[k] = 1;
+        r.onTurn(axis, e[k]);
+        return;
+    }
+    Quaternion q = Quaternion::Euler(e).Normalized();
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+    const Vector3 v{q.x, q.y, q.z};
+    const float s = v.Magnitude();
+    if (s > 0) r.onTurn(v / s, 2 * std::atan2(s, q.w) * 57.29577951308232f);
+}
+
 void Apply(Record& r, float eased) {
     if (r.kind == Kind::DelayedCall) return;  // its owner is a component, not a transform
     auto* t = static_cast<Transform*>(r.owner.Get());
@@ -110,11 +133,15 @@ void Apply(Record& r, float eased) {
             if (eased != r.lastEased) {
                 Quaternion step = Quaternion::Euler(r.euler * (eased - r.lastEased));
                 t->SetLocalRotation((t->localRotation() * step).Normalized());
+                if (r.onTurn) AddTurnOf(r, eased - r.lastEased);
                 r.lastEased = eased;
             }
             break;
         case Kind::LocalRotateTo:
             t->SetLocalRotation(eased == 1 ? r.toRotation : Quaternion::SlerpUnclamped(r.fromRotation, r.toRotation, eased));
+            if (eased != r.lastEased && r.onTurn && r.turnDegrees != 0)
+                r.onTurn(r.turnAxis, (eased - r.lastEased) * r.turnDegrees);
+            r.lastEased = eased;
             break;
         case Kind::LocalScaleTo:
             t->SetLocalScale(eased == 1 ? r.toScale : Vector3::Lerp(r.fromScale, r.toScale, eased));
@@ -127,6 +154,7 @@ void Apply(Record& r, float eased) {
 void Finish(Record& r) {
     r.live = false;
     r.onComplete = Callback();
+    r.onTurn = {};
 }
 
 // Steps one record; its completion may create records, so no reference survives it.
@@ -201,6 +229,12 @@ const TweenHandle& TweenHandle::OnComplete(Callback action) const {
     return *this;
 }
 
+const TweenHandle& TweenHandle::OnTurn(Delegate<void(Vector3, float)> action) const {
+    Record* r = TweenAccess::Get(*this);
+    if (r && (r->kind == Kind::LocalRotateAdd || r->kind == Kind::LocalRotateTo)) r->onTurn = std::move(action);
+    return *this;
+}
+
 namespace Tweening {
 TweenHandle LocalRotateAdd(Transform* target, Vector3 eulerDegrees, float duration, Ease ease) {
     uint32_t slot = 0;
@@ -216,6 +250,15 @@ TweenHandle LocalRotateTo(Transform* target, Quaternion endValue, float duration
     if (!r) return {};
     r->fromRotation = target->localRotation();
     r->toRotation = endValue;
+    // The slerp turns about one axis of the target's frame, the shorter way round.
+    Quaternion rel = (Quaternion::Inverse(r->fromRotation) * endValue).Normalized();
+    if (rel.w < 0) rel = {-rel.x, -rel.y, -rel.z, -rel.w};
+    const Vector3 v{rel.x, rel.y, rel.z};
+    const float s = v.Magnitude();
+    if (s > 0) {
+        r->turnAxis = v / s;
+        r->turnDegrees = 2 * std::atan2(s, rel.w) * 57.29577951308232f;
+    }
     return TweenAccess::Make(slot);
 }
 

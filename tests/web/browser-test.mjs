@@ -317,6 +317,40 @@ scenario('sound starts with the first touch, and a hidden tab pauses it until sh
   }
 });
 
+scenario('a 250 ms stall of the page in the middle of a seating swing still seats it and wins', async () => {
+  const level = 'Level01';
+  const number = names.indexOf(level) + 1;
+  check(number > 0, `no ${level} in the level list`);
+  const game = await GamePage.open(browser);
+  try {
+    // A blank page of the same origin, to leave the progress there before the game runs.
+    const blank = new URL('seed-progress', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    const progress = JSON.stringify({ level: number, level_inf: number, level_c: names.length });
+    await game.read(`localStorage.setItem('${SETTINGS_KEY}', ${JSON.stringify(progress)}); true`);
+    await game.load();
+    await game.tapButton('Canvas/Pregame/StartButton');
+    const s = await waitForIdle(game, 'input to be free');
+    check(s.level === level, `built ${s.level}, not ${level}`);
+    const turner = s.turners.find((t) => t.name === WINNING_TAPS[level][0]);
+    check(turner && turner.tappable, `${level} shows no tappable ${WINNING_TAPS[level][0]}`);
+    // The page's own timer stalls its main thread 380 ms after the tap, mid-swing (the swing
+    // runs from 0.1 to 0.6 s): the next frame comes a quarter of a second late.
+    await game.read(`window.stallDone = false; setTimeout(() => {
+      const end = performance.now() + 250;
+      while (performance.now() < end) {}
+      window.stallDone = true;
+    }, 380); true`);
+    await game.tap(turner.pagePoint);
+    await game.waitFor('window.stallDone', 'the stall', 3000);
+    await game.waitFor('window.Rootswing.query("Canvas/Win")', 'the win panel after the stalled swing', 5000);
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
 scenario('damaged stored settings are kept aside and play starts from the defaults', async () => {
   const game = await GamePage.open(browser);
   try {
