@@ -1,6 +1,7 @@
 #include "Turner.h"
 
 #include "Arm.h"
+#include "ArmLayout.h"
 #include "InputManager.h"
 #include "LifeSystem.h"
 #include "ParticleManager.h"
@@ -20,7 +21,11 @@
 
 RS_REGISTER_COMPONENT(Turner, Component)
 
-void Turner::Reflect(TypeBuilder<Turner>& t) { t.Field("collisionObject", &Turner::collisionObject); }
+void Turner::Reflect(TypeBuilder<Turner>& t) {
+    t.Field("collisionObject", &Turner::collisionObject);
+    // Wherever turners can be loaded, so can arms written by segment.
+    ArmLayout::Install();
+}
 
 void Turner::Awake() {
     _transform = GetTransform();

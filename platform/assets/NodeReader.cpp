@@ -1,5 +1,7 @@
 #include "NodeReader.h"
 
+#include <algorithm>
+
 #include "JsonValues.h"
 #include "ResourcePath.h"
 #include "platform/physics/Physics.h"
@@ -141,6 +143,16 @@ bool NodeReader::Apply(NodeSpec& s, const Json& j, const LoadSession::File& f, c
                 *key.slot = &it.value();
                 known = true;
             }
+        if (!known && AuthoringSteps::IsKey(k)) {
+            auto same = std::find_if(s.added.begin(), s.added.end(), [&](const auto& w) { return w.key == k; });
+            AuthoringSteps::Written w{k, &it.value(), f.name, Child(place, k)};
+            if (same != s.added.end())
+                *same = std::move(w);
+            else
+                s.added.push_back(std::move(w));
+            known = true;
+        }
+        if (known && std::find(s.keys.begin(), s.keys.end(), k) == s.keys.end()) s.keys.push_back(k);
         if (!known) {
             Fail(f.name, place,
                  "unknown key " + LoadSession::Quote(k) + (isOverride ? " (an override has no template)" : "") + " (" +
@@ -304,12 +316,30 @@ GameObject* NodeReader::Build(NodeSpec& root, Transform* inactiveParent) {
     if (Failed()) return nullptr;
     GameObject* top = Make(root, inactiveParent);
     if (top && !Failed()) SetFields(root);
+    if (top && !Failed()) {
+        std::vector<AuthoringSteps::Node> nodes;
+        CollectAdded(root, nodes);
+        struct SessionPass final : AuthoringSteps::Pass {
+            explicit SessionPass(LoadSession& session) : session(session) {}
+            void Fail(const AuthoringSteps::Written& where, std::string_view what) override {
+                session.Fail(where.file, where.place, what);
+            }
+            bool Failed() const override { return session.Failed(); }
+            LoadSession& session;
+        } pass(_session);
+        AuthoringSteps::Run(*top, nodes, pass);
+    }
     if (Failed()) {
         if (top)
             if (Scene* scene = Scene::Current()) scene->Destroy(top);
         return nullptr;
     }
     return top;
+}
+
+void NodeReader::CollectAdded(NodeSpec& s, std::vector<AuthoringSteps::Node>& out) const {
+    if (!s.added.empty()) out.push_back({s.built, s.added, s.keys});
+    for (auto& c : s.children) CollectAdded(*c, out);
 }
 
 GameObject* NodeReader::Make(NodeSpec& s, Transform* parent) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoringSteps.h"
 #include "FieldReader.h"
 #include "LoadSession.h"
 #include "platform/core/Quaternion.h"
@@ -47,6 +48,8 @@ struct NodeSpec {
     int depth = 0;
     std::vector<ComponentSpec> components;
     std::vector<std::unique_ptr<NodeSpec>> children;
+    std::vector<AuthoringSteps::Written> added;  // keys a game added to the format
+    std::vector<std::string> keys;               // node keys written, for the game's steps
     GameObject* built = nullptr;
 };
 
@@ -88,6 +91,7 @@ private:
     void BindValue(const NodeSpec& root, const Json& value);
     GameObject* Make(NodeSpec& s, Transform* parent);
     void SetFields(NodeSpec& s);
+    void CollectAdded(NodeSpec& s, std::vector<AuthoringSteps::Node>& out) const;
 
     LoadSession& _session;
     int _objects = 0;
