@@ -109,6 +109,9 @@ public:
         TraceHooks::SetEventHook([&trace](std::string_view name) { trace.Event(name); });
         TraceHooks::SetSoundHook([&trace](std::string_view name) { trace.Sound(name); });
         TraceHooks::SetMusicHook([&trace](bool playing) { trace.Music(playing); });
+        TraceHooks::SetContactHook([&trace](bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {
+            trace.Contact(begin, a, b, verdict);
+        });
     }
     void ObserveSettings(Trace& trace) {
         Prefs::SetWriteObserver([&trace](std::string_view key, int value) { trace.Setting(key, value); });
@@ -117,6 +120,7 @@ public:
         TraceHooks::SetEventHook({});
         TraceHooks::SetSoundHook({});
         TraceHooks::SetMusicHook({});
+        TraceHooks::SetContactHook({});
         TextLabel::SetTextObserver({});
         SetTargetFrameRateObserver({});
         Analytics::SetObserver({});

@@ -135,6 +135,19 @@ void Trace::Sound(std::string_view name) {
     Finish();
 }
 
+void Trace::Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {
+    Begin("contact");
+    Key("event");
+    _line += begin ? "\"begin\"" : "\"end\"";
+    Key("a");
+    AppendString(_line, PathOf(a));
+    Key("b");
+    AppendString(_line, PathOf(b));
+    Key("verdict");
+    AppendString(_line, verdict);
+    Finish();
+}
+
 void Trace::Music(bool playing) {
     Begin("music");
     Key("state");

@@ -21,6 +21,7 @@ public:
     void Analytics(std::string_view call, std::optional<int> level);
     void Sound(std::string_view name);
     void Music(bool playing);
+    void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict);
     void Setting(std::string_view key, int value);
     void Active(const GameObject& object);
     void Text(const GameObject& object, std::string_view value);

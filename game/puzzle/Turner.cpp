@@ -10,6 +10,7 @@
 #include "Root.h"
 #include "Target.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TraceHooks.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -106,8 +107,17 @@ void Turner::EndSwing() {
     ReleaseInput();
 }
 
+namespace {
+void ReportContact(bool begin, const Collision& c, std::string_view verdict) {
+    if (c.thisCollider && c.gameObject) TraceHooks::Contact(begin, *c.thisCollider->GetGameObject(), *c.gameObject, verdict);
+}
+}  // namespace
+
 void Turner::OnCollisionEnter(const Collision& collision) {
-    if (_isMatch || _isCollided) return;
+    if (_isMatch || _isCollided) {
+        ReportContact(true, collision, "ignored");
+        return;
+    }
     _isCollided = true;
     Root* root = _root.Get();
     Arm* arm = _myArm.Get();
@@ -117,6 +127,7 @@ void Turner::OnCollisionEnter(const Collision& collision) {
     if (root && root->OwnsTarget(target) && isTip) {
         target->isMatched = true;
         SetArmMatch(true);
+        ReportContact(true, collision, "seat");
         root->CheckTargets();
         PuzzleSound::Plug();
         return;
@@ -127,6 +138,7 @@ void Turner::OnCollisionEnter(const Collision& collision) {
         if (Rigidbody* rb = GetComponent<Rigidbody>())
             if (Transform* t = _transform.Get())
                 t->SetLocalRotation(t->localRotation() * Quaternion::AngleAxis(-collision.turnAfter, rb->TurnAxis()));
+    ReportContact(true, collision, "crash");
     if (LifeSystem* lives = LifeSystem::instance.Get()) lives->ChangeLifeCount(true);
     PuzzleSound::Hit();
     if (collision.ContactCount() > 0) ParticleManager::HitParticle(collision.GetContact(0));
@@ -138,6 +150,7 @@ void Turner::OnCollisionExit(const Collision& collision) {
     Root* root = _root.Get();
     Target* target = collision.gameObject ? collision.gameObject->GetComponent<Target>() : nullptr;
     if (!root || !root->OwnsTarget(target)) return;
+    ReportContact(false, collision, "unseat");
     target->isMatched = false;
     SetArmMatch(false);
     _isCollided = false;

@@ -4,6 +4,7 @@ namespace {
 struct Hooks {
     TraceHooks::NameHook event, sound;
     TraceHooks::MusicHook music;
+    TraceHooks::ContactHook contact;
 };
 Hooks& Get() {
     static Hooks h;
@@ -21,6 +22,10 @@ void Sound(std::string_view name) {
 void Music(bool playing) {
     if (auto& h = Get().music) h(playing);
 }
+void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {
+    if (auto& h = Get().contact) h(begin, a, b, verdict);
+}
+void SetContactHook(ContactHook hook) { Get().contact = std::move(hook); }
 void SetEventHook(NameHook hook) { Get().event = std::move(hook); }
 void SetSoundHook(NameHook hook) { Get().sound = std::move(hook); }
 void SetMusicHook(MusicHook hook) { Get().music = std::move(hook); }

@@ -89,3 +89,34 @@ TEST(SimulatedLevels, WrongTapsFailTheLevel) {
     EXPECT_EQ(r.Count("event", "name", "OnLevelCompleted"), 0);
     EXPECT_EQ(r.lines.back()["settings"]["level"].get<int>(), 3);
 }
+
+// Each contact that matters is one line in the frame it is handled, naming the moving piece
+// and the one it met: a crash, a seat, the seated arm's own socket swallowed when it swings
+// again, and the unseat as its tip leaves.
+TEST(SimulatedLevels, TheTraceNamesBothPiecesOfEveryContact) {
+    SimRun r = Play(6, {"Y1", "Y2", "Y2"}, 300);
+    ASSERT_EQ(r.code, 0) << r.err;
+    struct Line {
+        const char *event, *a, *b, *verdict;
+    };
+    const Line expected[] = {
+        {"begin", "Level05/Yellow/LeftArm/Y1/Pipe", "Level05/Pink/Body/Block", "crash"},
+        {"begin", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "seat"},
+        {"begin", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "ignored"},
+        {"end", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "unseat"},
+    };
+    std::vector<const Json*> contacts;
+    for (const Json& l : r.lines)
+        if (l["type"] == "contact") contacts.push_back(&l);
+    ASSERT_EQ(contacts.size(), std::size(expected));
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const Json& c = *contacts[i];
+        EXPECT_EQ(c["event"], expected[i].event) << i;
+        EXPECT_EQ(c["a"], expected[i].a) << i;
+        EXPECT_EQ(c["b"], expected[i].b) << i;
+        EXPECT_EQ(c["verdict"], expected[i].verdict) << i;
+    }
+    // In the frame of its consequence: the crash with its hit sound, the seat with its plug.
+    EXPECT_EQ(contacts[0]->at("frame"), r.Frame("sound", "name", "hit"));
+    EXPECT_EQ(contacts[1]->at("frame"), r.Frame("sound", "name", "plug"));
+}
