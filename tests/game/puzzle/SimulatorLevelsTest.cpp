@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ struct SimRun {
 };
 
 // Presses start in frame 5, then taps each object a second apart from frame 20.
-SimRun Play(int level, const std::vector<std::string>& taps, int frames = 420) {
+SimRun Play(int level, const std::vector<std::string>& taps, int frames = 420,
+            std::optional<std::filesystem::path> assets = std::nullopt) {
     TempFolder folder("puzzle-sim");
     Json script = Json::array({{{"frame", 5}, {"press", "StartButton"}}});
     for (size_t i = 0; i < taps.size(); ++i)
@@ -42,6 +44,7 @@ SimRun Play(int level, const std::vector<std::string>& taps, int frames = 420) {
     o.dataFolder = folder / "data";
     o.frames = frames;
     o.settings = {{"level", level}};
+    o.assetsFolder = assets;
     o.script = folder / "script.json";
     o.trace = (folder / "trace.jsonl").string();
     std::ostringstream out, err;
@@ -119,4 +122,28 @@ TEST(SimulatedLevels, TheTraceNamesBothPiecesOfEveryContact) {
     // In the frame of its consequence: the crash with its hit sound, the seat with its plug.
     EXPECT_EQ(contacts[0]->at("frame"), r.Frame("sound", "name", "hit"));
     EXPECT_EQ(contacts[1]->at("frame"), r.Frame("sound", "name", "plug"));
+}
+
+// A wall stands in the swing's way: the tip strikes the stone, and the trace names it.
+TEST(SimulatedLevels, AWallIsAStaticObstacleInStone) {
+    const std::filesystem::path source = RS_SOURCE_DIR "/assets";
+    TempFolder assets("wall-assets");
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+        if (entry.path().filename() != "Levels")
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename().string());
+    std::filesystem::create_directories(assets / "Levels");
+    for (const auto& entry : std::filesystem::directory_iterator(source / "Levels"))
+        std::filesystem::copy_file(entry.path(), assets / "Levels" / entry.path().filename().string());
+    Json level = Json::parse(std::ifstream(source / "Levels/Level01.json"));
+    level["children"].push_back({{"template", "Blocks/Wall"}, {"position", {0.2, 0.9, 0}}, {"scale", {2, 0.5, 1}}});
+    std::ofstream(assets / "Levels/Level01.json") << level.dump();
+
+    SimRun r = Play(2, {"Y1"}, 120, assets.Path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.Count("contact", "verdict", "crash"), 1);
+    for (const Json& l : r.lines)
+        if (l["type"] == "contact") {
+            EXPECT_EQ(l["b"], "Level01/Wall");
+        }
+    EXPECT_EQ(r.Count("sound", "name", "plug"), 0);
 }
