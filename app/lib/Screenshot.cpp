@@ -34,7 +34,10 @@ bool Capture(const Scene& scene, ScreenshotPixels& out, std::string& error) {
 
 bool WritePng(const Scene& scene, const std::filesystem::path& file, std::string& error) {
     ScreenshotPixels pixels;
-    if (!Capture(scene, pixels, error)) return false;
+    return Capture(scene, pixels, error) && WritePng(pixels, file, error);
+}
+
+bool WritePng(const ScreenshotPixels& pixels, const std::filesystem::path& file, std::string& error) {
     if (!::WritePng(file.string(), pixels.width, pixels.height, pixels.rgba)) {
         error = "cannot write " + file.string();
         return false;
@@ -54,6 +57,11 @@ bool Capture(const Scene&, ScreenshotPixels&, std::string& error) {
 bool WritePng(const Scene& scene, const std::filesystem::path&, std::string& error) {
     ScreenshotPixels unused;
     return Capture(scene, unused, error);
+}
+
+bool WritePng(const ScreenshotPixels&, const std::filesystem::path&, std::string& error) {
+    error = "this build has no headless GL";
+    return false;
 }
 
 #endif

@@ -21,4 +21,6 @@ bool Available();
 bool Capture(const Scene& scene, ScreenshotPixels& out, std::string& error);
 // Draws the scene now into a PNG file.
 bool WritePng(const Scene& scene, const std::filesystem::path& file, std::string& error);
+// Pixels already captured (and perhaps drawn over) into a PNG file.
+bool WritePng(const ScreenshotPixels& pixels, const std::filesystem::path& file, std::string& error);
 }  // namespace Screenshot
