@@ -11,8 +11,6 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 
 AudioSource::~AudioSource() { FreeVoice(); }
 
-void AudioSource::Awake() { AudioSystem::BindToScene(); }
-
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { FreeVoice(); }
@@ -50,7 +48,6 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source", this);
         return;
     }
-    AudioSystem::BindToScene();
     if (!EnsureVoice()) return;
     Apply();
     AudioSystem::Device().Play(_voice);

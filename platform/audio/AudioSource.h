@@ -29,7 +29,6 @@ public:
 
     static void Reflect(TypeBuilder<AudioSource>& t);
 
-    void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;

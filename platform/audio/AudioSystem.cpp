@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/SilentAudioDevice.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -13,22 +12,12 @@ bool g_shutDown = false;
 struct State {
     std::unique_ptr<AudioDevice> device;
     uint32_t generation = 1;
-    // The scene whose frames advance the device, and a token its system holds: the token
-    // expires with the scene, so a new scene at the same address is told apart.
-    Scene* scene = nullptr;
-    std::weak_ptr<int> alive;
     ~State() { g_shutDown = true; }
 };
 
 State& S() {
     static State s;
     return s;
-}
-
-void Advance(Scene* owner) {
-    State& s = S();
-    if (s.scene != owner || !s.device) return;
-    s.device->Update(Time::UnscaledDeltaTime());
 }
 }  // namespace
 
@@ -54,15 +43,8 @@ void ReleaseVoice(VoiceId voice, uint32_t deviceGeneration) {
     if (s.device && deviceGeneration == s.generation) s.device->DestroyVoice(voice);
 }
 
-void BindToScene() {
+void Advance() {
     State& s = S();
-    Scene* scene = Scene::Current();
-    if (!scene || (s.scene == scene && !s.alive.expired())) return;
-    auto token = std::make_shared<int>(0);
-    s.scene = scene;
-    s.alive = token;
-    // The input phase opens the frame: the time it advances is the time since the last
-    // frame, which voices started then have had to play.
-    scene->AddSystem(FramePhase::Input, [token, scene] { Advance(scene); });
+    if (s.device) s.device->Update(Time::UnscaledDeltaTime());
 }
 }  // namespace AudioSystem

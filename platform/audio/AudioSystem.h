@@ -1,7 +1,8 @@
 #pragma once
 // The one sound device of the process, shared by every audio source. Until a program
-// installs one, a silent device plays. Each scene that has audio sources advances the
-// device once per frame, by the unscaled frame time, at the start of the frame.
+// installs one, a silent device plays. The device is the process's one output, so it
+// outlives scenes; the current scene's engine advances it once per frame, by the unscaled
+// frame time, at the start of the frame.
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +18,6 @@ AudioDevice& Device();
 uint32_t DeviceGeneration();
 // Frees a voice if it still belongs to the current device (also safe during shutdown).
 void ReleaseVoice(VoiceId voice, uint32_t deviceGeneration);
-// Installs the per-frame advance into the current scene, once per scene.
-void BindToScene();
+// Plays the device on by the frame's unscaled time (the engine's input phase).
+void Advance();
 }  // namespace AudioSystem

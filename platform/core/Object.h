@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "HandleTable.h"
+
 class Object {
 public:
     virtual ~Object();
@@ -33,21 +35,15 @@ private:
     bool _destroyed = false;
 };
 
-// The handle table. Slots are reused; generations tell a reused slot apart.
+// The table of scene objects' handles (see HandleTable.h for reuse and wrap-around).
 namespace ObjectTable {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;  // 0 never matches a handle: handles start at 1
-};
-namespace detail {
-// The table's storage, kept current whenever it grows (read inline on every handle use).
-extern Slot* slots;
-extern uint32_t slotCount;
-}  // namespace detail
+inline HandleTable<Object*>& Handles() {
+    static HandleTable<Object*> table;
+    return table;
+}
 inline Object* Lookup(uint32_t slot, uint32_t generation) {
-    if (slot >= detail::slotCount) return nullptr;
-    const Slot& s = detail::slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+    Object* const* o = Handles().Find({slot, generation});
+    return o ? *o : nullptr;
 }
 size_t LiveCount();
 }  // namespace ObjectTable

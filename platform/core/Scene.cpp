@@ -5,6 +5,8 @@
 #include "Sequence.h"
 #include "TimeState.h"
 
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,15 +16,17 @@ Scene* g_current = nullptr;
 uint64_t g_nextSerial = 1;
 }
 
-Scene::Scene() {
+Scene::Scene() : _engine(std::make_unique<Engine>()) {
     g_current = this;
     _serial = g_nextSerial++;
     ResetTimeState();
 }
 
 Scene::~Scene() {
-    // Tear down without life phases: the scene is going away as a whole.
-    Sequences::Reset();
+    // Tear down without life phases: the scene is going away as a whole. Sequences stop
+    // first (their frames may refer to objects); the engine goes last, after the objects
+    // that registered with its facilities.
+    ::Sequences::StopEvery(_engine->sequences);
     _startQueue.clear();
     _updaters.clear();
     _lateUpdaters.clear();
@@ -35,10 +39,13 @@ Scene::~Scene() {
         o->MarkDestroyed();
     }
     _objects.clear();
+    _engine.reset();
     if (g_current == this) g_current = nullptr;
 }
 
 Scene* Scene::Current() { return g_current; }
+
+SequenceRunner* Scene::GetSequenceRunner() const { return _engine ? &_engine->sequences : nullptr; }
 
 GameObject* Scene::NewObject(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject());
@@ -130,7 +137,7 @@ void Scene::HierarchyChanged(GameObject* go, bool nowActive) {
                     c->_enabledCalled = false;
                     c->OnDisable();
                 }
-                if (i < o->_components.size()) Sequences::StopAll(o->_components[i].get());
+                if (i < o->_components.size()) ::Sequences::StopAll(o->_components[i].get());
             }
         }
     }
@@ -150,7 +157,7 @@ void Scene::Destroy(GameObject* go) {
         }
     }
     for (GameObject* o : subtree)
-        for (auto& c : o->_components) Sequences::StopAll(c.get());
+        for (auto& c : o->_components) ::Sequences::StopAll(c.get());
     for (GameObject* o : subtree)
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
@@ -160,7 +167,7 @@ void Scene::Destroy(GameObject* go) {
     for (GameObject* o : subtree) {
         if (!o->IsAlive()) continue;
         for (auto& c : o->_components) {
-            Sequences::StopAll(c.get());  // anything an OnDestroy started
+            ::Sequences::StopAll(c.get());  // anything an OnDestroy started
             c->MarkDestroyed();
         }
         o->MarkDestroyed();
@@ -182,10 +189,10 @@ void Scene::Destroy(Component* c) {
         c->_enabledCalled = false;
         c->OnDisable();
     }
-    Sequences::StopAll(c);
+    ::Sequences::StopAll(c);
     if (c->_awoken && c->IsAlive()) c->OnDestroy();
     if (!c->IsAlive()) return;
-    Sequences::StopAll(c);
+    ::Sequences::StopAll(c);
     c->MarkDestroyed();
     auto& list = go->_components;
     for (size_t i = 0; i < list.size(); ++i)
@@ -306,18 +313,27 @@ GameObject* Scene::Instantiate(const GameObject& source, Transform* parent, bool
 
 int Scene::AddSystem(FramePhase phase, std::function<void()> fn) {
     int id = _nextSystemId++;
-    _systems.push_back({id, phase, std::move(fn)});
+    // While hooks run, the list they walk must not move: a new hook waits beside it.
+    (_runningSystems > 0 ? _addedSystems : _systems).push_back({id, phase, std::move(fn)});
     return id;
 }
 
 void Scene::RemoveSystem(int id) {
-    _systems.erase(std::remove_if(_systems.begin(), _systems.end(), [id](const System& s) { return s.id == id; }),
-                   _systems.end());
+    for (auto* list : {&_systems, &_addedSystems})
+        for (System& s : *list)
+            if (s.id == id) s.removed = true;  // dropped after the pass; skipped from now
 }
 
 void Scene::RunSystems(FramePhase phase) {
+    ++_runningSystems;
     for (size_t i = 0; i < _systems.size(); ++i)
-        if (_systems[i].phase == phase) _systems[i].fn();
+        if (_systems[i].phase == phase && !_systems[i].removed) _systems[i].fn();
+    if (--_runningSystems > 0) return;
+    _systems.erase(std::remove_if(_systems.begin(), _systems.end(), [](const System& s) { return s.removed; }),
+                   _systems.end());
+    for (System& s : _addedSystems)
+        if (!s.removed) _systems.push_back(std::move(s));
+    _addedSystems.clear();
 }
 
 void Scene::StepStarts() {
@@ -340,22 +356,26 @@ inline bool Runs(const Component* c) {
 }
 }  // namespace
 
-void Scene::StepInput() { RunSystems(FramePhase::Input); }
+void Scene::StepInput() {
+    RunSystems(FramePhase::Input);
+    _engine->RunInput();
+}
 
 void Scene::StepFixed() {
     for (size_t i = 0; i < _fixedUpdaters.size(); ++i)
         if (Runs(_fixedUpdaters[i])) _fixedUpdaters[i]->FixedUpdate();
+    _engine->RunFixedStep();
     RunSystems(FramePhase::FixedStep);
-    Sequences::ResumeFixedStep();
 }
 
 void Scene::StepUpdate() {
+    _engine->RunBeforeUpdate();
     RunSystems(FramePhase::BeforeUpdate);
     for (size_t i = 0; i < _updaters.size(); ++i)
         if (Runs(_updaters[i])) _updaters[i]->Update();
 }
 
-void Scene::StepFrameWaits() { Sequences::ResumeFrameWaits(); }
+void Scene::StepFrameWaits() { ::Sequences::ResumeFrameWaits(); }
 
 void Scene::StepLate() {
     for (size_t i = 0; i < _lateUpdaters.size(); ++i)
@@ -363,4 +383,4 @@ void Scene::StepLate() {
     RunSystems(FramePhase::Render);
 }
 
-void Scene::StepEndOfFrame() { Sequences::ResumeEndOfFrame(); }
+void Scene::StepEndOfFrame() { ::Sequences::ResumeEndOfFrame(); }

@@ -11,14 +11,17 @@
 #include <vector>
 
 class Component;
+class Engine;
+class SequenceRunner;
 class Transform;
 
-// Engine-side hooks into the frame, each at a fixed place (see FrameLoop).
+// The program's hooks into the frame, each at a fixed place (FrameLoop.h gives the order,
+// with the engine's own hooks in each phase).
 enum class FramePhase {
-    Input,         // after time advanced: sample the pointer, dispatch interface presses
-    FixedStep,     // in each fixed step, after the components' fixed operations: physics
-    BeforeUpdate,  // before the components' per-frame operations: the tweening library
-    Render,        // after the late per-frame operations
+    Input,         // after time advanced, before the engine samples the pointer: a source's presses
+    FixedStep,     // in each fixed step, after the physics step
+    BeforeUpdate,  // after the tweening library, before the components' per-frame operations
+    Render,        // after the late per-frame operations: drawing
 };
 
 class Scene {
@@ -49,6 +52,14 @@ public:
 
     Ref<Component> mainCamera;
 
+    // The facilities' state (physics, input, tweens, canvases, sequences), created with the
+    // scene and freed with it.
+    // None while the scene's teardown frees them.
+    Engine* GetEngine() const { return _engine.get(); }
+    SequenceRunner* GetSequenceRunner() const;
+
+    // A program's hook; in its phase the hooks run in the order they were added. One added
+    // or removed while hooks run takes effect from the next pass.
     int AddSystem(FramePhase phase, std::function<void()> fn);
     void RemoveSystem(int id);
     // Called on every change of an object's own active flag (the simulator traces it).
@@ -74,6 +85,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     GameObject* NewObject(std::string name, Transform* parent);
@@ -89,7 +101,10 @@ private:
     std::vector<Component*> _updaters, _lateUpdaters, _fixedUpdaters, _startQueue;
     std::vector<GameObject*> _pendingObjects;
     std::vector<std::unique_ptr<Component>> _pendingComponents;
+    std::unique_ptr<Engine> _engine;
     std::vector<System> _systems;
+    std::vector<System> _addedSystems;  // added during a pass, joined after it
+    int _runningSystems = 0;
     int _nextSystemId = 1;
     int _suspendActivation = 0;
     uint64_t _serial = 0;

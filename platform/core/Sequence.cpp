@@ -2,116 +2,67 @@
 
 #include "Component.h"
 #include "Log.h"
+#include "Scene.h"
+#include "SequenceRunner.h"
 #include "Time.h"
 
 #include <vector>
 
 namespace {
 using PromiseHandle = Sequence::Handle;
+using Slot = SequenceRunner::Slot;
+using WaitEntry = SequenceRunner::WaitEntry;
 
-struct Slot {
-    PromiseHandle handle = nullptr;
-    const Component* owner = nullptr;
-    uint32_t generation = 0;
-    int running = 0;
-    bool stopRequested = false;
-    bool active = false;
-    uint32_t awaiterSlot = 0;
-    uint32_t awaiterGeneration = 0;  // 0: nobody waits
-};
-
-struct WaitEntry {
-    uint32_t slot;
-    uint32_t generation;
-    Wait::Kind kind;
-    int frame;
-    double start;
-    double seconds;
-};
-
-struct Runner {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free;
-    size_t running = 0;
-    std::vector<WaitEntry> frameWaits, endWaits, fixedWaits;
-    std::vector<WaitEntry> scratch, kept;
-};
-
-Runner& R() {
-    static Runner r;
-    return r;
+// The current scene's runner; none outside a scene.
+SequenceRunner* R() {
+    Scene* scene = Scene::Current();
+    return scene ? scene->GetSequenceRunner() : nullptr;
 }
 
-bool IsLive(uint32_t slot, uint32_t gen) {
-    auto& r = R();
-    return gen != 0 && slot < r.slots.size() && r.slots[slot].active && r.slots[slot].generation == gen;
+Handle Of(const Sequence::promise_type& p) { return {p.slot, p.generation}; }
+
+bool IsLive(SequenceRunner& r, Handle h) { return r.slots.Find(h) != nullptr; }
+
+void Resume(SequenceRunner& r, Handle h);
+
+void Finish(SequenceRunner& r, Handle h, bool completed) {
+    Slot* s = r.slots.Find(h);
+    Handle awaiter = s->awaiter;
+    PromiseHandle frame = s->handle;
+    r.slots.Destroy(h);
+    frame.destroy();
+    if (completed && IsLive(r, awaiter)) Resume(r, awaiter);
 }
 
-void Resume(uint32_t slot, uint32_t gen);
-
-void Finish(uint32_t slot, bool completed) {
-    auto& r = R();
-    Slot& s = r.slots[slot];
-    uint32_t aSlot = s.awaiterSlot, aGen = s.awaiterGeneration;
-    PromiseHandle h = s.handle;
-    s.handle = nullptr;
-    s.owner = nullptr;
-    s.active = false;
-    s.stopRequested = false;
-    s.awaiterGeneration = 0;
-    s.generation += 1;
-    if (s.generation == 0) s.generation = 1;
-    r.free.push_back(slot);
-    --r.running;
-    h.destroy();
-    if (completed && IsLive(aSlot, aGen)) Resume(aSlot, aGen);
+void Resume(SequenceRunner& r, Handle h) {
+    Slot* s = r.slots.Find(h);
+    if (!s) return;
+    s->running += 1;
+    PromiseHandle frame = s->handle;
+    frame.resume();
+    s = r.slots.Find(h);  // the table may have grown during the resume
+    s->running -= 1;
+    if (s->running == 0 && (s->stopRequested || frame.done())) Finish(r, h, !s->stopRequested);
 }
 
-void Resume(uint32_t slot, uint32_t gen) {
-    auto& r = R();
-    if (!IsLive(slot, gen)) return;
-    r.slots[slot].running += 1;
-    PromiseHandle h = r.slots[slot].handle;
-    h.resume();
-    Slot& s = r.slots[slot];  // the table may have grown during the resume
-    s.running -= 1;
-    if (s.running == 0 && (s.stopRequested || h.done())) Finish(slot, !s.stopRequested);
-}
-
-uint32_t Allocate(PromiseHandle h, const Component* owner) {
-    auto& r = R();
-    uint32_t slot;
-    if (!r.free.empty()) {
-        slot = r.free.back();
-        r.free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back({});
-    }
-    Slot& s = r.slots[slot];
-    s.generation += 1;
-    if (s.generation == 0) s.generation = 1;
-    s.handle = h;
+Handle Allocate(SequenceRunner& r, PromiseHandle frame, const Component* owner) {
+    Handle h = r.slots.Create();
+    Slot& s = *r.slots.Find(h);
+    s.handle = frame;
     s.owner = owner;
-    s.active = true;
-    s.running = 0;
-    s.stopRequested = false;
-    s.awaiterGeneration = 0;
-    h.promise().slot = slot;
-    h.promise().generation = s.generation;
-    ++r.running;
-    return slot;
+    frame.promise().slot = h.index;
+    frame.promise().generation = h.generation;
+    return h;
 }
 
-void StopSlot(uint32_t slot) {
-    auto& r = R();
-    Slot& s = r.slots[slot];
-    if (!s.active) return;
-    if (s.running > 0) {
-        s.stopRequested = true;  // destroyed when it suspends
+void StopSlot(SequenceRunner& r, Handle h) {
+    Slot* s = r.slots.Find(h);
+    if (!s) return;
+    if (s->running > 0) {
+        s->stopRequested = true;  // destroyed when it suspends
         return;
     }
-    Finish(slot, false);
+    Finish(r, h, false);
 }
 
 bool Due(const WaitEntry& e) {
@@ -124,8 +75,8 @@ bool Due(const WaitEntry& e) {
 }
 
 // Resumes every due entry registered before this pass; later registrations wait for the next.
-void ResumeList(std::vector<WaitEntry>& list, bool checkDue) {
-    auto& r = R();
+void ResumeList(SequenceRunner& r, std::vector<WaitEntry> SequenceRunner::*which, bool checkDue) {
+    std::vector<WaitEntry>& list = r.*which;
     if (list.empty()) return;
     std::vector<WaitEntry> pending;
     pending.swap(r.scratch);
@@ -136,12 +87,12 @@ void ResumeList(std::vector<WaitEntry>& list, bool checkDue) {
     kept.clear();
     for (size_t i = 0; i < pending.size(); ++i) {
         const WaitEntry e = pending[i];
-        if (!IsLive(e.slot, e.generation)) continue;
+        if (!IsLive(r, e.sequence)) continue;
         if (checkDue && !Due(e)) {
             kept.push_back(e);
             continue;
         }
-        Resume(e.slot, e.generation);
+        Resume(r, e.sequence);
     }
     // Older waits first, then the ones registered during this pass.
     kept.insert(kept.end(), list.begin(), list.end());
@@ -153,15 +104,18 @@ void ResumeList(std::vector<WaitEntry>& list, bool checkDue) {
 }
 }  // namespace
 
-bool Coroutine::IsRunning() const { return IsLive(slot, generation); }
+bool Coroutine::IsRunning() const {
+    SequenceRunner* r = R();
+    return r && IsLive(*r, {slot, generation});
+}
 
 bool Coroutine::await_suspend(coro::coroutine_handle<> h) {
     // Only our own sequences await; recover the promise to find the awaiting slot.
     auto ph = PromiseHandle::from_address(h.address());
-    if (!IsRunning()) return false;
-    Slot& child = R().slots[slot];
-    child.awaiterSlot = ph.promise().slot;
-    child.awaiterGeneration = ph.promise().generation;
+    SequenceRunner* r = R();
+    Slot* child = r ? r->slots.Find({slot, generation}) : nullptr;
+    if (!child) return false;
+    child->awaiter = Of(ph.promise());
     return true;
 }
 
@@ -179,22 +133,19 @@ Sequence::~Sequence() {
 }
 
 bool Sequence::await_suspend(coro::coroutine_handle<promise_type> parent) {
-    auto& r = R();
-    const Slot& p = r.slots[parent.promise().slot];
-    PromiseHandle h = Release();
-    uint32_t slot = Allocate(h, p.owner);
-    uint32_t gen = r.slots[slot].generation;
-    Resume(slot, gen);
-    if (!IsLive(slot, gen)) return false;  // ended at once: the parent goes on without waiting
-    Slot& c = r.slots[slot];
-    c.awaiterSlot = parent.promise().slot;
-    c.awaiterGeneration = parent.promise().generation;
+    SequenceRunner& r = *R();  // a running parent means a scene runs it
+    const Component* owner = r.slots.Find(Of(parent.promise()))->owner;
+    ::Handle h = Allocate(r, Release(), owner);
+    Resume(r, h);
+    Slot* c = r.slots.Find(h);
+    if (!c) return false;  // ended at once: the parent goes on without waiting
+    c->awaiter = Of(parent.promise());
     return true;
 }
 
 void Wait::Awaiter::await_suspend(coro::coroutine_handle<Sequence::promise_type> h) {
-    auto& r = R();
-    WaitEntry e{h.promise().slot, h.promise().generation, kind, Time::FrameCount(), 0, seconds};
+    SequenceRunner& r = *R();
+    WaitEntry e{Of(h.promise()), kind, Time::FrameCount(), 0, seconds};
     switch (kind) {
         case Kind::NextFrame: r.frameWaits.push_back(e); break;
         case Kind::Seconds: e.start = Time::GameTime(); r.frameWaits.push_back(e); break;
@@ -208,44 +159,53 @@ namespace Sequences {
 Coroutine Start(Component* owner, Sequence seq) {
     if (!seq.IsValid()) return {};
     if (!owner || !owner->IsAlive()) return {};
+    SequenceRunner* r = R();
+    if (!r) return {};
     if (!owner->IsActiveAndEnabledForSequences()) {
         Log::Warning("Coroutine couldn't be started because the game object '" + owner->GetGameObjectName() +
                          "' is inactive!",
                      owner);
         return {};
     }
-    PromiseHandle h = seq.Release();
-    uint32_t slot = Allocate(h, owner);
-    uint32_t gen = R().slots[slot].generation;
-    Resume(slot, gen);
-    return {slot, gen};
+    Handle h = Allocate(*r, seq.Release(), owner);
+    Resume(*r, h);
+    return {h.index, h.generation};
 }
 
 void StopAll(const Component* owner) {
-    auto& r = R();
-    for (uint32_t i = 0; i < r.slots.size(); ++i)
-        if (r.slots[i].active && r.slots[i].owner == owner) StopSlot(i);
+    SequenceRunner* r = R();
+    if (!r) return;
+    for (uint32_t i = 0; i < r->slots.SlotCount(); ++i)
+        if (r->slots.IsLiveAt(i) && r->slots.At(i).owner == owner) StopSlot(*r, r->slots.HandleAt(i));
 }
 
 void Stop(Coroutine c) {
-    if (IsLive(c.slot, c.generation)) StopSlot(c.slot);
+    if (SequenceRunner* r = R()) StopSlot(*r, {c.slot, c.generation});
 }
 
-void ResumeFixedStep() { ResumeList(R().fixedWaits, false); }
-void ResumeFrameWaits() { ResumeList(R().frameWaits, true); }
-void ResumeEndOfFrame() { ResumeList(R().endWaits, false); }
+void ResumeFixedStep() {
+    if (SequenceRunner* r = R()) ResumeList(*r, &SequenceRunner::fixedWaits, false);
+}
+void ResumeFrameWaits() {
+    if (SequenceRunner* r = R()) ResumeList(*r, &SequenceRunner::frameWaits, true);
+}
+void ResumeEndOfFrame() {
+    if (SequenceRunner* r = R()) ResumeList(*r, &SequenceRunner::endWaits, false);
+}
 
-void Reset() {
-    auto& r = R();
-    for (uint32_t i = 0; i < r.slots.size(); ++i)
-        if (r.slots[i].active) {
-            r.slots[i].running = 0;
-            Finish(i, false);
+void StopEvery(SequenceRunner& r) {
+    for (uint32_t i = 0; i < r.slots.SlotCount(); ++i)
+        if (r.slots.IsLiveAt(i)) {
+            r.slots.At(i).running = 0;
+            Finish(r, r.slots.HandleAt(i), false);
         }
     r.frameWaits.clear();
     r.endWaits.clear();
     r.fixedWaits.clear();
 }
 
-size_t RunningCount() { return R().running; }
+size_t RunningCount() {
+    SequenceRunner* r = R();
+    return r ? static_cast<size_t>(r->slots.LiveCount()) : 0;
+}
 }  // namespace Sequences

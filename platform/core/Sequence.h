@@ -17,6 +17,7 @@
 #include <exception>
 
 class Component;
+class SequenceRunner;
 
 // A started sequence, as a checked id. Reads as finished once it ended or was stopped.
 struct Coroutine {
@@ -93,6 +94,7 @@ void Stop(Coroutine c);
 void ResumeFixedStep();
 void ResumeFrameWaits();  // next-frame and seconds waits
 void ResumeEndOfFrame();
-void Reset();              // stops everything (scene teardown)
+// Stops every sequence of this runner (its scene's teardown).
+void StopEvery(SequenceRunner& runner);
 size_t RunningCount();
 }  // namespace Sequences

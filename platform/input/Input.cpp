@@ -1,109 +1,66 @@
 #include "Input.h"
 
-#include "platform/core/Scene.h"
+#include "PointerInput.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 
 #include <array>
 #include <cstdint>
 
 namespace {
-// Presses waiting for a frame. A player cannot press this often between two frames; the
-// surplus of a flooding source is dropped rather than grown into.
-constexpr size_t kMaxPending = 16;
+Input::PressRouter g_router = nullptr;  // the interface toolkit's, for every scene
 
-struct State {
-    uint64_t scene = 0;  // the serial of the scene whose frames sample us
-
-    std::array<Vector2, kMaxPending> pending{};
-    size_t pendingCount = 0;
-
-    int frame = -1;           // the frame the state below describes
-    bool open = false;        // between this frame's input phase and its per-frame operations
-    bool down = false;
-    bool taken = false;       // an interface button took the press
-    Vector2 position{};
-
-    Input::PressRouter router = nullptr;
-};
-
-State& S() {
-    static State s;
-    return s;
+// The current scene's pointer; none outside a scene.
+PointerInput* S() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->input : nullptr;
 }
 
-void Apply(Vector2 p) {
-    State& s = S();
+void Apply(PointerInput& s, Vector2 p) {
     s.down = true;
     s.position = p;
-    s.taken = s.router && s.router(p);
+    s.taken = g_router && g_router(p);
 }
 
-void TakePending() {
-    State& s = S();
+void TakePending(PointerInput& s) {
     if (s.pendingCount == 0) return;
     Vector2 p = s.pending[0];
     for (size_t i = 1; i < s.pendingCount; ++i) s.pending[i - 1] = s.pending[i];
     --s.pendingCount;
-    Apply(p);
-}
-
-void Sample(uint64_t owner) {
-    State& s = S();
-    if (s.scene != owner) return;
-    s.frame = Time::FrameCount();
-    s.open = true;
-    s.down = false;
-    s.taken = false;
-    TakePending();
-}
-
-void Close(uint64_t owner) {
-    if (S().scene == owner) S().open = false;
-}
-
-// Installs the sampling into the current scene once; a new scene starts clean.
-void Bind() {
-    State& s = S();
-    Scene* scene = Scene::Current();
-    if (!scene || s.scene == scene->Serial()) return;
-    uint64_t serial = scene->Serial();
-    s.scene = serial;
-    s.pendingCount = 0;
-    s.frame = -1;
-    s.open = s.down = s.taken = false;
-    s.position = {};
-    scene->AddSystem(FramePhase::Input, [serial] { Sample(serial); });
-    scene->AddSystem(FramePhase::BeforeUpdate, [serial] { Close(serial); });
-}
-
-bool Current() {
-    const State& s = S();
-    const Scene* scene = Scene::Current();
-    return scene && s.scene == scene->Serial() && s.frame == Time::FrameCount();
+    Apply(s, p);
 }
 }  // namespace
 
+void PointerInput::Sample() {
+    frame = Time::FrameCount();
+    open = true;
+    down = false;
+    taken = false;
+    TakePending(*this);
+}
+
+void PointerInput::Close() { open = false; }
+
 namespace Input {
 bool GetPointerDown() {
-    Bind();
-    const State& s = S();
-    return Current() && s.down && !s.taken;
+    const PointerInput* s = S();
+    return s && s->frame == Time::FrameCount() && s->down && !s->taken;
 }
 
 Vector2 PointerPosition() {
-    Bind();
-    return S().position;
+    const PointerInput* s = S();
+    return s ? s->position : Vector2{};
 }
 
 void InjectPointerDown(Vector2 screenPosition) {
-    Bind();
-    State& s = S();
-    if (s.open && Current() && !s.down) {
-        Apply(screenPosition);
+    PointerInput* s = S();
+    if (!s) return;
+    if (s->open && s->frame == Time::FrameCount() && !s->down) {
+        Apply(*s, screenPosition);
         return;
     }
-    if (s.pendingCount < kMaxPending) s.pending[s.pendingCount++] = screenPosition;
+    if (s->pendingCount < PointerInput::kMaxPending) s->pending[s->pendingCount++] = screenPosition;
 }
 
-void SetPressRouter(PressRouter router) { S().router = router; }
+void SetPressRouter(PressRouter router) { g_router = router; }
 }  // namespace Input

@@ -22,15 +22,16 @@ void BoxCollider::OnAdded() {
 }
 
 void BoxCollider::Awake() {
-    PhysicsWorld& w = Physics::World();
-    _id = w.CreateCollider(OrientedBox::FromCollider(center, size, GetTransform()->LocalToWorldMatrix()),
-                           GetGameObject()->GetLayer());
-    w.SetUserValue(_id, Ref<BoxCollider>(this).Key());
+    PhysicsWorld* w = Physics::World();
+    if (!w) return;
+    _id = w->CreateCollider(OrientedBox::FromCollider(center, size, GetTransform()->LocalToWorldMatrix()),
+                            GetGameObject()->GetLayer());
+    w->SetUserValue(_id, Ref<BoxCollider>(this).Key());
     Physics::Register(this);
 }
 
 void BoxCollider::OnDestroy() {
-    Physics::World().DestroyCollider(_id);
+    if (PhysicsWorld* w = Physics::World()) w->DestroyCollider(_id);
     Physics::Unregister(this);
     _id = {};
 }
@@ -38,9 +39,9 @@ void BoxCollider::OnDestroy() {
 Vector3 BoxCollider::WorldCenter() const { return GetTransform()->TransformPoint(center); }
 
 BoxCollider* BoxCollider::FromId(ColliderId id) {
-    PhysicsWorld& w = Physics::World();
-    if (!w.IsAlive(id)) return nullptr;
-    uint64_t key = w.UserValue(id);
+    PhysicsWorld* w = Physics::World();
+    if (!w || !w->IsAlive(id)) return nullptr;
+    uint64_t key = w->UserValue(id);
     Object* o = ObjectTable::Lookup(static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32));
     return dynamic_cast<BoxCollider*>(o);
 }

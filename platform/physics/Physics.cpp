@@ -3,37 +3,19 @@
 #include "BoxCollider.h"
 #include "Collision.h"
 #include "Rigidbody.h"
-#include "platform/core/Scene.h"
+#include "PhysicsScene.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-// The world belongs to one scene; a new scene (each test, a restart) gets a fresh one.
-struct State {
-    uint64_t scene = 0;
-    std::unique_ptr<PhysicsWorld> world;
-    std::vector<BoxCollider*> colliders;
-    std::vector<Rigidbody*> bodies;
-    std::vector<ContactEvent> events;  // a copy: delivery may create or destroy colliders
-    std::vector<BodyId> moved;         // bodies that a reaction moved in this delivery
-    bool delivering = false;
-};
-
-State& S() {
-    static State s;
-    Scene* current = Scene::Current();
-    uint64_t serial = current ? current->Serial() : 0;
-    if (s.scene != serial || !s.world) {
-        s.scene = serial;
-        s.world = std::make_unique<PhysicsWorld>();
-        s.colliders.clear();
-        s.bodies.clear();
-        if (current) current->AddSystem(FramePhase::FixedStep, [] { Physics::Step(); });
-    }
-    return s;
+// The current scene's physics; none outside a scene.
+PhysicsScene* S() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->physics : nullptr;
 }
 
 Rigidbody* BodyAbove(const BoxCollider* c) {
@@ -66,8 +48,8 @@ void Deliver(const ContactEvent& e, Rigidbody* body, BoxCollider* self, BoxColli
     }
 }
 
-void Sync(State& s) {
-    PhysicsWorld& w = *s.world;
+void Sync(PhysicsScene& s) {
+    PhysicsWorld& w = s.world;
     for (BoxCollider* c : s.colliders) {
         ColliderId id = c->Id();
         GameObject* go = c->GetGameObject();
@@ -84,18 +66,18 @@ void Sync(State& s) {
 }
 
 // The turns the movers said, in world terms: about the body object's own axis through it.
-void PassTurns(State& s, const Rigidbody* only) {
+void PassTurns(PhysicsScene& s, const Rigidbody* only) {
     for (Rigidbody* rb : s.bodies) {
         if (only && rb != only) continue;
         Vector3 axis;
         float degrees = 0;
         if (!rb->TakeTurn(axis, degrees)) continue;
         const Transform* t = rb->GetTransform();
-        s.world->SetBodyTurn(rb->Id(), t->position(), t->rotation() * axis, degrees);
+        s.world.SetBodyTurn(rb->Id(), t->position(), t->rotation() * axis, degrees);
     }
 }
 
-void DeliverAll(State& s, std::span<const ContactEvent> events) {
+void DeliverAll(PhysicsScene& s, std::span<const ContactEvent> events) {
     s.events.assign(events.begin(), events.end());
     s.moved.clear();
     s.delivering = true;
@@ -115,48 +97,65 @@ void DeliverAll(State& s, std::span<const ContactEvent> events) {
     s.delivering = false;
     if (s.moved.empty()) return;
     Sync(s);
-    for (BodyId b : s.moved) s.world->Rebase(b);
+    for (BodyId b : s.moved) s.world.Rebase(b);
 }
 }  // namespace
 
 namespace Physics {
-PhysicsWorld& World() { return *S().world; }
-PhysicsLayers& Layers() { return S().world->Layers(); }
+PhysicsWorld* World() {
+    PhysicsScene* s = S();
+    return s ? &s->world : nullptr;
+}
+
+const PhysicsLayers& Layers() {
+    static const PhysicsLayers kProjectLayers;  // outside a scene: the project's settings
+    PhysicsScene* s = S();
+    return s ? s->world.Layers() : kProjectLayers;
+}
+
 int NameToLayer(std::string_view name) { return Layers().NameToLayer(name); }
 
-void Register(BoxCollider* c) { S().colliders.push_back(c); }
+void Register(BoxCollider* c) {
+    if (PhysicsScene* s = S()) s->colliders.push_back(c);
+}
 
 void Unregister(BoxCollider* c) {
-    auto& v = S().colliders;
+    PhysicsScene* s = S();
+    if (!s) return;
+    auto& v = s->colliders;
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
 
-void Register(Rigidbody* b) { S().bodies.push_back(b); }
+void Register(Rigidbody* b) {
+    if (PhysicsScene* s = S()) s->bodies.push_back(b);
+}
 
 void Unregister(Rigidbody* b) {
-    auto& v = S().bodies;
+    PhysicsScene* s = S();
+    if (!s) return;
+    auto& v = s->bodies;
     v.erase(std::remove(v.begin(), v.end(), b), v.end());
 }
 
-void Step() {
-    State& s = S();
+void Step(PhysicsScene& s) {
     if (s.delivering) return;
     Sync(s);
     PassTurns(s, nullptr);
-    DeliverAll(s, s.world->Step());
+    DeliverAll(s, s.world.Step());
 }
 
 void StepBody(Rigidbody* body) {
-    State& s = S();
-    if (!body || !body->IsAlive() || s.delivering) return;
-    Sync(s);
-    PassTurns(s, body);
-    DeliverAll(s, s.world->StepBody(body->Id()));
+    PhysicsScene* s = S();
+    if (!s || !body || !body->IsAlive() || s->delivering) return;
+    Sync(*s);
+    PassTurns(*s, body);
+    DeliverAll(*s, s->world.StepBody(body->Id()));
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, PhysicsHit& hit) {
+    PhysicsScene* s = S();
     RaycastHit h;
-    if (!World().RayCast(origin, direction, maxDistance, mask, h)) return false;
+    if (!s || !s->world.RayCast(origin, direction, maxDistance, mask, h)) return false;
     BoxCollider* c = BoxCollider::FromId(h.collider);
     if (!c) return false;
     hit.collider = c;

@@ -1,5 +1,5 @@
 #pragma once
-// The scene's physics: one collision world per scene, stepped in every fixed step (box
+// The scene's physics: one collision world per scene (its engine holds it), stepped in every fixed step (box
 // poses taken from the transforms, body membership from the rigid bodies above each
 // collider), contact begin and end delivered to the components of the body's object,
 // and ray casts.
@@ -8,6 +8,7 @@
 #include "platform/core/Vector3.h"
 
 class BoxCollider;
+struct PhysicsScene;
 class Rigidbody;
 class Transform;
 
@@ -19,22 +20,24 @@ struct PhysicsHit {
 };
 
 namespace Physics {
-PhysicsWorld& World();
-PhysicsLayers& Layers();
+// The current scene's world; none outside a scene.
+PhysicsWorld* World();
+// The current scene's layers; outside a scene, the project's settings.
+const PhysicsLayers& Layers();
 int NameToLayer(std::string_view name);
 // The nearest hit within maxDistance on a layer of mask.
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, PhysicsHit& hit);
-// One fixed step: sync, step, deliver. The scene's fixed-step system calls it.
+// One fixed step: sync, step, deliver. The engine calls it in every fixed step.
 // A reaction that moves a body (a crash puts it back where it first touched) drops the
 // rest of that body's events of the step, along a path it no longer took, and its next
 // step starts where the reaction left it.
-void Step();
+void Step(PhysicsScene& scene);
 // The same for one body alone, between fixed steps: code about to stop a body (remove it,
 // put its pieces back on another layer) calls it first, so the contacts of the stretch it
 // moved since the last step are reported, now. Does nothing while contacts are delivered.
 void StepBody(Rigidbody* body);
 
-// Registration by the components (installs the fixed-step system on first use).
+// Registration by the components, with the current scene's physics.
 void Register(BoxCollider* c);
 void Unregister(BoxCollider* c);
 void Register(Rigidbody* b);

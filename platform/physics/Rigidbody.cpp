@@ -13,12 +13,14 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
 #include <cmath>
 
 void Rigidbody::Awake() {
-    _id = Physics::World().CreateBody();
+    PhysicsWorld* w = Physics::World();
+    if (!w) return;
+    _id = w->CreateBody();
     Physics::Register(this);
 }
 
 void Rigidbody::OnDestroy() {
-    Physics::World().DestroyBody(_id);
+    if (PhysicsWorld* w = Physics::World()) w->DestroyBody(_id);
     Physics::Unregister(this);
     _id = {};
 }

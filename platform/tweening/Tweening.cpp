@@ -1,9 +1,10 @@
 #include "Tweening.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Scene.h"
+#include "TweenPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 
 #include <cmath>
 #include <memory>
@@ -11,96 +12,18 @@
 #include <vector>
 
 namespace {
-enum class Kind : uint8_t { LocalRotateAdd, LocalRotateTo, LocalScaleTo, DelayedCall };
+using Kind = TweenPool::Kind;
+using Record = TweenPool::Record;
 
-struct Record {
-    uint32_t generation = 0;
-    bool live = false;
-    Kind kind = Kind::DelayedCall;
-    Ease ease = Ease::Linear;
-    Ref<Object> owner;  // the animated transform, or the asking component
-    double start = 0;   // on the tween's clock: scaled game time, unscaled for delayed calls
-    float duration = 0;
-    float lastEased = 0;
-    Vector3 euler{};
-    Quaternion fromRotation, toRotation;
-    Vector3 turnAxis{1, 0, 0};  // LocalRotateTo: from * AngleAxis(e * turnDegrees, turnAxis)
-    float turnDegrees = 0;
-    Vector3 fromScale{}, toScale{};
-    Callback onComplete;
-    Delegate<void(Vector3, float)> onTurn;
-};
-
-// Records are pooled: slots are reused, and a steady stream of tweens allocates nothing
-// once the pool has grown to the largest number alive at once.
-struct Pool {
-    std::vector<Record> records;
-    std::vector<uint32_t> order;  // slots in creation order; finished ones leave at the pass
-    std::vector<uint32_t> free;
-    uint32_t nextGeneration = 1;  // never reset, so a handle from an earlier scene stays dead
-
-    uint64_t scene = 0;  // the serial of the scene whose frames advance us
-
-    void Clear() {
-        records.clear();
-        order.clear();
-        free.clear();
-    }
-};
-
-Pool& P() {
-    static Pool p;
-    return p;
+// The current scene's pool; none outside a scene.
+TweenPool* P() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->tweens : nullptr;
 }
 
-// Held by the scene's system: when the scene goes, whatever it left pending goes with it.
-struct Token {
-    explicit Token(uint64_t s) : scene(s) {}
-    Token(const Token&) = delete;
-    Token& operator=(const Token&) = delete;
-    uint64_t scene;
-    ~Token() {
-        if (P().scene == scene) P().Clear();
-    }
-};
-
-void Advance(uint64_t owner);
-
-void Bind() {
-    Pool& p = P();
-    Scene* scene = Scene::Current();
-    if (!scene || p.scene == scene->Serial()) return;
-    p.Clear();
-    uint64_t serial = scene->Serial();
-    p.scene = serial;
-    auto token = std::make_shared<Token>(serial);
-    scene->AddSystem(FramePhase::BeforeUpdate, [token, serial] { Advance(serial); });
-}
-
-Record* Find(uint32_t slot, uint32_t generation) {
-    Pool& p = P();
-    if (generation == 0 || slot >= p.records.size()) return nullptr;
-    Record& r = p.records[slot];
-    return r.live && r.generation == generation ? &r : nullptr;
-}
-
-uint32_t Allocate() {
-    Pool& p = P();
-    uint32_t slot;
-    if (!p.free.empty()) {
-        slot = p.free.back();
-        p.free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(p.records.size());
-        p.records.emplace_back();
-    }
-    p.order.push_back(slot);
-    Record& r = p.records[slot];
-    r = Record{};
-    r.generation = p.nextGeneration++;
-    if (p.nextGeneration == 0) p.nextGeneration = 1;
-    r.live = true;
-    return slot;
+Record* Find(Handle h) {
+    TweenPool* p = P();
+    return p ? p->records.Find(h) : nullptr;
 }
 
 float SanitisedDuration(float d) { return d > 0 ? d : 0; }  // negative and NaN: at once
@@ -151,6 +74,7 @@ void Apply(Record& r, float eased) {
     }
 }
 
+// Stops the record; its slot is freed at the next pass (so the pass's order stays valid).
 void Finish(Record& r) {
     r.live = false;
     r.onComplete = Callback();
@@ -158,61 +82,72 @@ void Finish(Record& r) {
 }
 
 // Steps one record; its completion may create records, so no reference survives it.
-void Step(uint32_t slot) {
-    Pool& p = P();
-    Record& r = p.records[slot];
-    if (!r.live) return;
-    if (!r.owner.Get()) {  // the owner was destroyed: killed, never completed
-        Finish(r);
+void Step(TweenPool& p, Handle h) {
+    Record* r = p.records.Find(h);
+    if (!r || !r->live) return;
+    if (!r->owner.Get()) {  // the owner was destroyed: killed, never completed
+        Finish(*r);
         return;
     }
-    double now = r.kind == Kind::DelayedCall ? Time::UnscaledTime() : Time::GameTime();
-    double elapsed = now - r.start;
-    bool done = elapsed >= double(r.duration) - Time::kEpsilon;
-    float t = done ? 1.0f : static_cast<float>(elapsed / double(r.duration));
-    Apply(r, Easing::Evaluate(r.ease, t));
+    double now = r->kind == Kind::DelayedCall ? Time::UnscaledTime() : Time::GameTime();
+    double elapsed = now - r->start;
+    bool done = elapsed >= double(r->duration) - Time::kEpsilon;
+    float t = done ? 1.0f : static_cast<float>(elapsed / double(r->duration));
+    Apply(*r, Easing::Evaluate(r->ease, t));
     if (!done) return;
-    Callback action = std::move(r.onComplete);
-    Finish(r);
+    Callback action = std::move(r->onComplete);
+    Finish(*r);
     action();
 }
+}  // namespace
 
-void Advance(uint64_t owner) {
-    Pool& p = P();
-    if (p.scene != owner) return;
+void TweenPool::Advance() {
     // Only what existed when the pass began: a tween started by a completion waits for the
     // next frame (and a chain of zero delays cannot loop here).
-    size_t n = p.order.size();
-    for (size_t i = 0; i < n; ++i) Step(p.order[i]);
+    size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) Step(*this, order[i]);
     size_t kept = 0;
-    for (size_t i = 0; i < p.order.size(); ++i) {
-        uint32_t slot = p.order[i];
-        if (p.records[slot].live)
-            p.order[kept++] = slot;
+    for (size_t i = 0; i < order.size(); ++i) {
+        Handle h = order[i];
+        if (records.Find(h)->live)
+            order[kept++] = h;
         else
-            p.free.push_back(slot);
+            records.Destroy(h);
     }
-    p.order.resize(kept);
+    order.resize(kept);
 }
 
-Record* NewTween(Transform* target, Kind kind, float duration, Ease ease, uint32_t& slotOut) {
+namespace {
+// A new live record on the current scene's pool; none outside a scene.
+Record* Allocate(Object* owner, Kind kind, float duration, double start, Handle& out) {
+    TweenPool* p = P();
+    if (!p) return nullptr;
+    out = p->records.Create();
+    p->order.push_back(out);
+    Record* r = p->records.Find(out);
+    r->live = true;
+    r->kind = kind;
+    r->owner = Ref<Object>(owner);
+    r->start = start;
+    r->duration = SanitisedDuration(duration);
+    return r;
+}
+
+Record* NewTween(Transform* target, Kind kind, float duration, Ease ease, Handle& out) {
     if (!target || !target->IsAlive()) return nullptr;
-    Bind();
-    slotOut = Allocate();
-    Record& r = P().records[slotOut];
-    r.kind = kind;
-    r.ease = ease;
-    r.owner = Ref<Object>(target);
-    r.start = Time::GameTime();
-    r.duration = SanitisedDuration(duration);
-    return &r;
+    Record* r = Allocate(target, kind, duration, Time::GameTime(), out);
+    if (r) r->ease = ease;
+    return r;
 }
 }  // namespace
 
 // The handle's private constructor, for this file only.
 struct TweenAccess {
-    static TweenHandle Make(uint32_t slot) { return TweenHandle(slot, P().records[slot].generation); }
-    static Record* Get(const TweenHandle& h) { return Find(h._slot, h._generation); }
+    static TweenHandle Make(Handle h) { return TweenHandle(h.index, h.generation); }
+    static Record* Get(const TweenHandle& h) {
+        Record* r = Find({h._slot, h._generation});
+        return r && r->live ? r : nullptr;
+    }
 };
 
 bool TweenHandle::IsActive() const {
@@ -237,7 +172,7 @@ const TweenHandle& TweenHandle::OnTurn(Delegate<void(Vector3, float)> action) co
 
 namespace Tweening {
 TweenHandle LocalRotateAdd(Transform* target, Vector3 eulerDegrees, float duration, Ease ease) {
-    uint32_t slot = 0;
+    Handle slot;
     Record* r = NewTween(target, Kind::LocalRotateAdd, duration, ease, slot);
     if (!r) return {};
     r->euler = eulerDegrees;
@@ -245,7 +180,7 @@ TweenHandle LocalRotateAdd(Transform* target, Vector3 eulerDegrees, float durati
 }
 
 TweenHandle LocalRotateTo(Transform* target, Quaternion endValue, float duration, Ease ease) {
-    uint32_t slot = 0;
+    Handle slot;
     Record* r = NewTween(target, Kind::LocalRotateTo, duration, ease, slot);
     if (!r) return {};
     r->fromRotation = target->localRotation();
@@ -263,7 +198,7 @@ TweenHandle LocalRotateTo(Transform* target, Quaternion endValue, float duration
 }
 
 TweenHandle LocalScaleTo(Transform* target, Vector3 endValue, float duration, Ease ease) {
-    uint32_t slot = 0;
+    Handle slot;
     Record* r = NewTween(target, Kind::LocalScaleTo, duration, ease, slot);
     if (!r) return {};
     r->fromScale = target->localScale();
@@ -273,22 +208,19 @@ TweenHandle LocalScaleTo(Transform* target, Vector3 endValue, float duration, Ea
 
 TweenHandle DelayedCall(Component* owner, float delay, Callback action) {
     if (!owner || !owner->IsAlive()) return {};
-    Bind();
-    uint32_t slot = Allocate();
-    Record& r = P().records[slot];
-    r.kind = Kind::DelayedCall;
-    r.owner = Ref<Object>(owner);
-    r.start = Time::UnscaledTime();
-    r.duration = SanitisedDuration(delay);
-    r.onComplete = std::move(action);
+    Handle slot;
+    Record* r = Allocate(owner, Kind::DelayedCall, delay, Time::UnscaledTime(), slot);
+    if (!r) return {};
+    r->onComplete = std::move(action);
     return TweenAccess::Make(slot);
 }
 
 size_t ActiveCount() {
-    const Pool& p = P();
+    const TweenPool* p = P();
+    if (!p) return 0;
     size_t n = 0;
-    for (uint32_t slot : p.order)
-        if (p.records[slot].live) ++n;
+    for (Handle h : p->order)
+        if (p->records.Find(h)->live) ++n;
     return n;
 }
 }  // namespace Tweening

@@ -2,9 +2,9 @@
 
 #include "RectTransform.h"
 
-#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,25 +13,10 @@
 RS_REGISTER_COMPONENT(Canvas, Component)
 
 namespace {
-struct Registry {
-    std::vector<Ref<Canvas>> canvases;
-    uint64_t scene = 0;  // the serial of the scene whose input phase runs the layout pass
-};
-
-Registry& R() {
-    static Registry r;
-    return r;
-}
-
-void InstallPass() {
-    Registry& r = R();
-    Scene* scene = Scene::Current();
-    if (!scene || r.scene == scene->Serial()) return;
-    uint64_t serial = scene->Serial();
-    r.scene = serial;
-    scene->AddSystem(FramePhase::Input, [serial] {
-        if (R().scene == serial) Canvas::LayoutAll();
-    });
+// The current scene's canvases; none outside a scene.
+std::vector<Ref<Canvas>>* List() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->canvases.canvases : nullptr;
 }
 
 // Down the tree with each parent's rectangle in hand, so every rectangle is laid out once
@@ -71,10 +56,10 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 }
 
 void Canvas::Awake() {
-    auto& list = R().canvases;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& c) { return !c; }), list.end());
-    list.emplace_back(this);
-    InstallPass();
+    if (auto* list = List()) {
+        list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<Canvas>& c) { return !c; }), list->end());
+        list->emplace_back(this);
+    }
     Layout();
 }
 
@@ -128,7 +113,8 @@ void Canvas::Layout() {
 }
 
 void Canvas::LayoutAll() {
-    auto& list = R().canvases;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Canvas* c = list[i].Get(); c && c->IsRootCanvas()) c->Layout();
+    auto* list = List();
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Canvas* c = (*list)[i].Get(); c && c->IsRootCanvas()) c->Layout();
 }

@@ -23,7 +23,7 @@ TEST(PuzzlePieces, PipeColliderIsSolidAndNarrowedAlongItsLength) {
     BoxCollider* c = w.scene.Find("Pipe")->GetComponent<BoxCollider>();
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->isTrigger);
-    const OrientedBox& box = Physics::World().Box(c->Id());
+    const OrientedBox& box = Physics::World()->Box(c->Id());
     EXPECT_NEAR(box.halfExtents.x * 2, 1.8f, 1e-5f);
     EXPECT_NEAR(box.halfExtents.y * 2, 1.0f, 1e-5f);
     EXPECT_NEAR(box.halfExtents.z * 2, 1.0f, 1e-5f);
