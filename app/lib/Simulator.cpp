@@ -24,7 +24,6 @@
 #include "platform/core/TraceHooks.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/ui/TextLabel.h"
 
 namespace {
 constexpr const char* kName = "rootswing-sim: ";
@@ -91,41 +90,49 @@ std::map<std::string, int> PersistedSettings(const std::filesystem::path& folder
     return out;
 }
 
+// What the run's trace hears: every report, and the settings once the run's own start
+// values are in.
+class TraceWriter final : public TraceObserver {
+public:
+    explicit TraceWriter(Trace& trace) : _trace(trace) {}
+    void ObserveSettings() { _settings = true; }
+    void Event(std::string_view name) override { _trace.Event(name); }
+    void Sound(std::string_view name) override { _trace.Sound(name); }
+    void Music(bool playing) override { _trace.Music(playing); }
+    void Text(const GameObject& label, std::string_view value) override { _trace.Text(label, value); }
+    void Setting(std::string_view key, int value) override {
+        if (_settings) _trace.Setting(key, value);
+    }
+    void Analytics(std::string_view call, std::optional<int> level) override { _trace.Analytics(call, level); }
+    void FrameRate(int fps) override { _trace.FrameRate(fps); }
+    void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) override {
+        _trace.Contact(begin, a, b, verdict);
+    }
+
+private:
+    Trace& _trace;
+    bool _settings = false;
+};
+
 // Everything the run installs into the process, taken out again however the run ends, so
 // that runs in one process do not see each other.
 class Installed {
 public:
-    Installed(Scene& scene, Trace& trace, bool toStderr, const std::filesystem::path& data) : _previousRoot(Resources::Root()) {
+    Installed(Scene& scene, Trace& trace, bool toStderr, const std::filesystem::path& data)
+        : _previousRoot(Resources::Root()), _writer(trace) {
         _sink = Log::AddSink([&trace, toStderr](const LogLine& line) {
             trace.Log(line.severity, line.text);
             if (toStderr) Log::StderrSink(line);
         });
         Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
         Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
-        Analytics::SetObserver([&trace](std::string_view call, std::optional<int> level) { trace.Analytics(call, level); });
-        SetTargetFrameRateObserver([&trace](int fps) { trace.FrameRate(fps); });
         scene.onActiveChanged = [&trace](GameObject& go) { trace.Active(go); };
-        TextLabel::SetTextObserver([&trace](TextLabel& label) { trace.Text(*label.GetGameObject(), label.GetText()); });
-        TraceHooks::SetEventHook([&trace](std::string_view name) { trace.Event(name); });
-        TraceHooks::SetSoundHook([&trace](std::string_view name) { trace.Sound(name); });
-        TraceHooks::SetMusicHook([&trace](bool playing) { trace.Music(playing); });
-        TraceHooks::SetContactHook([&trace](bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {
-            trace.Contact(begin, a, b, verdict);
-        });
+        TraceHooks::AddObserver(&_writer);
     }
-    void ObserveSettings(Trace& trace) {
-        Prefs::SetWriteObserver([&trace](std::string_view key, int value) { trace.Setting(key, value); });
-    }
+    void ObserveSettings() { _writer.ObserveSettings(); }
     ~Installed() {
-        TraceHooks::SetEventHook({});
-        TraceHooks::SetSoundHook({});
-        TraceHooks::SetMusicHook({});
-        TraceHooks::SetContactHook({});
-        TextLabel::SetTextObserver({});
-        SetTargetFrameRateObserver({});
-        Analytics::SetObserver({});
+        TraceHooks::RemoveObserver(&_writer);
         Analytics::SetSink(nullptr);
-        Prefs::SetWriteObserver({});
         Prefs::SetStore(nullptr);
         Resources::SetRoot(_previousRoot);
         Log::RemoveSink(_sink);
@@ -135,6 +142,7 @@ public:
 
 private:
     std::filesystem::path _previousRoot;
+    TraceWriter _writer;
     int _sink = 0;
 };
 }  // namespace
@@ -192,7 +200,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         Installed installed(scene, trace, traceOut == nullptr, data.Path());
         Resources::SetRoot(assets);
         for (const auto& [key, value] : o.settings) Prefs::SetInt(key, value);
-        installed.ObserveSettings(trace);
+        installed.ObserveSettings();
         Application::SetDisplayRefreshRate(o.refresh);
         Screen::SetSize(o.screenWidth, o.screenHeight);
         Screen::SetPixelsPerDp(float(o.pixelsPerDp));

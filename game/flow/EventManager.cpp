@@ -7,7 +7,6 @@
 RS_REGISTER_COMPONENT(EventManager, Component)
 
 namespace {
-std::function<void(const char*)> g_raiseObserver;
 }
 
 #define RS_HUB_LIST(E)                           \
@@ -38,15 +37,10 @@ void EventManager::Remove(List& list, const Callback& cb) {
 
 void EventManager::Raise(List& list, const char* name) {
     TraceHooks::Event(name);
-    if (g_raiseObserver) g_raiseObserver(name);
     if (list.empty()) return;
     // A snapshot: handlers that subscribe or unsubscribe change only later raises.
     List snapshot = list;
     for (const Callback& cb : snapshot) cb();
-}
-
-void EventManager::SetRaiseObserver(std::function<void(const char*)> observer) {
-    g_raiseObserver = std::move(observer);
 }
 
 void EventManager::Clear() {

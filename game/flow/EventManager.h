@@ -28,7 +28,6 @@ public:
 #undef RS_HUB_EVENT
 
     // Told of every raise, subscribed or not (the simulator traces them).
-    static void SetRaiseObserver(std::function<void(const char* eventName)> observer);
     // Empties every list (a new scene in tests).
     static void Clear();
     static size_t SubscriberCount(const char* eventName);

@@ -17,17 +17,6 @@ bool ZestAudio::isMusicActive = true;
 Ref<ZestAudio> ZestAudio::_instance;
 std::unordered_map<int, double> ZestAudio::_playtimes;
 
-namespace {
-std::function<void(const std::string&)>& SoundObserver() {
-    static std::function<void(const std::string&)> f;
-    return f;
-}
-std::function<void(bool)>& MusicObserver() {
-    static std::function<void(bool)> f;
-    return f;
-}
-}  // namespace
-
 void ZestAudio::Reflect(TypeBuilder<ZestAudio>& t) {
     t.Field("_lib", &ZestAudio::_lib).Field("defaultSoundtrack", &ZestAudio::defaultSoundtrack);
     t.Operation("OnSoundToggled", &ZestAudio::OnSoundToggled).Operation("OnMusicToggled", &ZestAudio::OnMusicToggled);
@@ -46,11 +35,7 @@ void ZestAudio::Awake() {
     OnMusicToggled();
 }
 
-void ZestAudio::SetSoundObserver(std::function<void(const std::string&)> observer) {
-    SoundObserver() = std::move(observer);
-}
 
-void ZestAudio::SetMusicObserver(std::function<void(bool)> observer) { MusicObserver() = std::move(observer); }
 
 std::optional<double> ZestAudio::LastPermittedPlay(const ZestSoundClip& audioGroup) {
     auto it = _playtimes.find(audioGroup.GetInstanceID());
@@ -109,7 +94,6 @@ void ZestAudio::BeginEffect(std::shared_ptr<AudioClip> clip, float volume, float
     // Only an effect that really started reaches the trace (an inactive player starts none).
     if (!StartCoroutine(PlaySequence(std::move(clip), volume, pitch)).IsRunning()) return;
     TraceHooks::Sound(traceName);
-    if (auto& observer = SoundObserver()) observer(traceName);
 }
 
 Sequence ZestAudio::PlaySequence(std::shared_ptr<AudioClip> clip, float volume, float pitch) {
@@ -168,7 +152,6 @@ void ZestAudio::OnMusicToggled() {
 
 void ZestAudio::ReportMusic(bool playing) {
     TraceHooks::Music(playing);
-    if (auto& observer = MusicObserver()) observer(playing);
 }
 
 }  // namespace ZestWorks

@@ -45,8 +45,6 @@ public:
 
     // Told of every effect started (the description's name, or the clip's for PlayClip) and
     // of every soundtrack start (true) and stop (false); the simulator traces them.
-    static void SetSoundObserver(std::function<void(const std::string&)> observer);
-    static void SetMusicObserver(std::function<void(bool)> observer);
 
     static ZestAudio* Instance() { return _instance.Get(); }
     // The game clock of the description's last permitted play, if it ever entered the cooldown.

@@ -1,11 +1,12 @@
 #include "Analytics.h"
 
+#include "platform/core/TraceHooks.h"
+
 #include <utility>
 
 namespace {
 struct State {
     std::unique_ptr<AnalyticsSink> sink;
-    Analytics::Observer observer;
     std::function<void()> privacyHandler;
 };
 
@@ -17,11 +18,7 @@ State& Current() {
 void Report(std::string_view call, std::optional<int> level) {
     State& s = Current();
     if (s.sink) s.sink->Record(call, level);
-    // Copied so an observer may replace itself without destroying the running call.
-    if (s.observer) {
-        Analytics::Observer observer = s.observer;
-        observer(call, level);
-    }
+    TraceHooks::Analytics(call, level);
 }
 }  // namespace
 
@@ -36,6 +33,5 @@ void ShowPrivacy() {
 }
 
 void SetSink(std::unique_ptr<AnalyticsSink> sink) { Current().sink = std::move(sink); }
-void SetObserver(Observer observer) { Current().observer = std::move(observer); }
 void SetPrivacyHandler(std::function<void()> showPanel) { Current().privacyHandler = std::move(showPanel); }
 }  // namespace Analytics

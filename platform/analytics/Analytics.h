@@ -10,7 +10,6 @@
 
 namespace Analytics {
 // call is "started", "completed", "failed" or "privacy"; level is absent for "privacy".
-using Observer = std::function<void(std::string_view call, std::optional<int> level)>;
 
 void LevelStarted(int level);
 void LevelCompleted(int level);
@@ -19,6 +18,6 @@ void LevelFailed(int level);
 void ShowPrivacy();
 
 void SetSink(std::unique_ptr<AnalyticsSink> sink);  // null records nothing
-void SetObserver(Observer observer);                 // every call, after the sink
+// Every call is also reported to the trace observers, after the sink.
 void SetPrivacyHandler(std::function<void()> showPanel);
 }  // namespace Analytics

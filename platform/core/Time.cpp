@@ -1,12 +1,12 @@
 #include "Time.h"
 
 #include "TimeState.h"
+#include "TraceHooks.h"
 
 namespace {
 TimeState g_time;
 RefreshRate g_refresh;
 int g_targetFrameRate = -1;
-std::function<void(int)> g_frameRateObserver;
 }  // namespace
 
 TimeState& GetTimeState() { return g_time; }
@@ -14,7 +14,6 @@ void ResetTimeState() {
     g_time = TimeState{};
     g_targetFrameRate = -1;
 }
-void SetTargetFrameRateObserver(std::function<void(int)> observer) { g_frameRateObserver = std::move(observer); }
 
 namespace Time {
 float DeltaTime() { return g_time.inFixedStep ? g_time.fixedDeltaTime * g_time.timeScale : g_time.deltaTime; }
@@ -36,6 +35,6 @@ void SetDisplayRefreshRate(RefreshRate r) { g_refresh = r; }
 int TargetFrameRate() { return g_targetFrameRate; }
 void SetTargetFrameRate(int fps) {
     g_targetFrameRate = fps;
-    if (g_frameRateObserver) g_frameRateObserver(fps);
+    TraceHooks::FrameRate(fps);
 }
 }  // namespace Application

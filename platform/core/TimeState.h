@@ -17,5 +17,4 @@ struct TimeState {
 
 TimeState& GetTimeState();
 void ResetTimeState();
-// Called whenever the target frame rate is set (the simulator traces it).
-void SetTargetFrameRateObserver(std::function<void(int)> observer);
+

@@ -5,16 +5,12 @@
 
 #include "MemoryPrefsStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/TraceHooks.h"
 
 namespace {
 std::unique_ptr<PrefsStore>& StoreSlot() {
     static std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
     return store;
-}
-
-Prefs::WriteObserver& ObserverSlot() {
-    static Prefs::WriteObserver observer;
-    return observer;
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -65,11 +61,7 @@ void SetInt(std::string_view key, int value) {
         return;
     }
     StoreSlot()->Set(key, value);
-    // Copied so an observer may replace itself without destroying the running call.
-    if (WriteObserver& observer = ObserverSlot()) {
-        WriteObserver call = observer;
-        call(key, value);
-    }
+    TraceHooks::Setting(key, value);
 }
 
 void SetInts(std::span<const std::pair<std::string_view, int>> values) {
@@ -79,10 +71,7 @@ void SetInts(std::span<const std::pair<std::string_view, int>> values) {
             return;
         }
     StoreSlot()->SetMany(values);
-    if (WriteObserver& observer = ObserverSlot()) {
-        WriteObserver call = observer;
-        for (auto& [key, value] : values) call(key, value);
-    }
+    for (auto& [key, value] : values) TraceHooks::Setting(key, value);
 }
 
 bool HasKey(std::string_view key) { return StoreSlot()->Get(key).has_value(); }
@@ -92,6 +81,4 @@ void DeleteAll() { StoreSlot()->DeleteAll(); }
 void SetStore(std::unique_ptr<PrefsStore> store) {
     StoreSlot() = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
 }
-
-void SetWriteObserver(WriteObserver observer) { ObserverSlot() = std::move(observer); }
 }  // namespace Prefs

@@ -8,8 +8,6 @@
 #include "PrefsStore.h"
 
 namespace Prefs {
-using WriteObserver = std::function<void(std::string_view key, int value)>;
-
 // The stored value, or defaultValue when the key was never written.
 int GetInt(std::string_view key, int defaultValue = 0);
 // Writes through to the store. A key that is not valid UTF-8 is refused with an error
@@ -22,6 +20,5 @@ void DeleteAll();
 
 // Replaces the store; null installs a fresh memory store.
 void SetStore(std::unique_ptr<PrefsStore> store);
-// Called after every accepted write; an empty function removes the observer.
-void SetWriteObserver(WriteObserver observer);
+// Every accepted write is reported to the trace observers (TraceHooks::Setting).
 }  // namespace Prefs

@@ -1,15 +1,10 @@
 #include "TextLabel.h"
 
+#include "platform/core/TraceHooks.h"
+
 #include <utility>
 
 RS_REGISTER_COMPONENT(TextLabel, Component)
-
-namespace {
-std::function<void(TextLabel&)>& Observer() {
-    static std::function<void(TextLabel&)> observer;
-    return observer;
-}
-}  // namespace
 
 void TextLabel::Reflect(TypeBuilder<TextLabel>& t) {
     t.Field("text", &TextLabel::_text)
@@ -23,7 +18,5 @@ void TextLabel::Reflect(TypeBuilder<TextLabel>& t) {
 void TextLabel::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
-    if (auto& observer = Observer()) observer(*this);
+    TraceHooks::Text(*GetGameObject(), _text);
 }
-
-void TextLabel::SetTextObserver(std::function<void(TextLabel&)> observer) { Observer() = std::move(observer); }

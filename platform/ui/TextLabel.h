@@ -24,7 +24,6 @@ public:
     void SetText(std::string text);
 
     // Called after every actual change of any label's text; an empty function clears it.
-    static void SetTextObserver(std::function<void(TextLabel&)> observer);
 
 private:
     std::string _text;

@@ -1,6 +1,7 @@
 // One full road through the simulator: pregame, start, a forced finish, restart; the
 // trace's timeline lines checked one by one against the expected frames.
 #include "app/lib/Simulator.h"
+#include "tests/support/LogCapture.h"
 #include "game/flow/GameStateManager.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // A scene with the game-flow pieces and fixture levels "L1".."Ln" in a temporary assets
 // root; records hub raises and analytics calls with their frames.
 #include "game/flow/EventManager.h"
+#include "tests/support/TraceProbe.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
@@ -32,6 +33,7 @@ struct FlowRow {
 
 class FlowFixture {
 public:
+    TraceProbe probe;
     Scene scene;
     FrameLoop loop{scene, std::make_unique<FixedClock>(1.0 / 60.0)};
     std::vector<FlowRow> rows;
@@ -56,8 +58,8 @@ public:
                 << R"({"name": "L)" << i << R"(", "components": [{"type": "LevelController"}]})";
         }
         Resources::SetRoot(root);
-        EventManager::SetRaiseObserver([this](const char* e) { rows.push_back({Time::FrameCount(), e}); });
-        Analytics::SetObserver([this](std::string_view call, std::optional<int> level) {
+        probe.onEvent = [this](std::string_view e) { rows.push_back({Time::FrameCount(), std::string(e)}); };
+        probe.onAnalytics = ([this](std::string_view call, std::optional<int> level) {
             rows.push_back({Time::FrameCount(), std::string(call) + (level ? " " + std::to_string(*level) : "")});
         });
         services = GameObject::Create("Services");
@@ -67,8 +69,8 @@ public:
         ZestWorks::ZestAudio::lib = nullptr;  // no sound library: the flow plays nothing
     }
     ~FlowFixture() {
-        EventManager::SetRaiseObserver(nullptr);
-        Analytics::SetObserver(nullptr);
+        probe.onEvent = nullptr;
+        probe.onAnalytics = nullptr;
         EventManager::Clear();
         Resources::SetRoot(Resources::DefaultRoot());
         std::error_code ec;

@@ -1,4 +1,5 @@
 #include "FlowFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using Rows = std::vector<FlowRow>;

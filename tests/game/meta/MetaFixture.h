@@ -4,6 +4,8 @@
 // trace of what the screens did: effects ("sound NAME"), soundtrack starts and stops
 // ("music on"/"music off"), hub raises ("event NAME") and analytics calls ("analytics CALL").
 #include <gtest/gtest.h>
+#include "tests/support/TraceProbe.h"
+#include "tests/support/LogCapture.h"
 
 #include <memory>
 #include <string>
@@ -34,22 +36,23 @@ inline std::shared_ptr<ZestWorks::ZestSoundClip> Sound(const std::string& name) 
 
 class MetaFixture : public testing::Test {
 protected:
+    TraceProbe probe;
     MetaFixture() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
         AudioSystem::SetDevice(nullptr);
         EventManager::Clear();
-        ZestWorks::ZestAudio::SetSoundObserver([this](const std::string& n) { trace.push_back("sound " + n); });
-        ZestWorks::ZestAudio::SetMusicObserver(
-            [this](bool on) { trace.push_back(on ? "music on" : "music off"); });
-        EventManager::SetRaiseObserver([this](const char* e) { trace.push_back(std::string("event ") + e); });
-        Analytics::SetObserver(
-            [this](std::string_view call, std::optional<int>) { trace.push_back("analytics " + std::string(call)); });
+        probe.onSound = [this](std::string_view n) { trace.push_back("sound " + std::string(n)); };
+        probe.onMusic = [this](bool on) { trace.push_back(on ? "music on" : "music off"); };
+        probe.onEvent = [this](std::string_view e) { trace.push_back("event " + std::string(e)); };
+        probe.onAnalytics = [this](std::string_view call, std::optional<int>) {
+            trace.push_back("analytics " + std::string(call));
+        };
     }
     ~MetaFixture() override {
-        ZestWorks::ZestAudio::SetSoundObserver(nullptr);
-        ZestWorks::ZestAudio::SetMusicObserver(nullptr);
-        EventManager::SetRaiseObserver(nullptr);
-        Analytics::SetObserver(nullptr);
+        probe.onSound = nullptr;
+        probe.onMusic = nullptr;
+        probe.onEvent = nullptr;
+        probe.onAnalytics = nullptr;
         Analytics::SetPrivacyHandler({});
         EventManager::Clear();
         ZestWorks::ZestAudio::lib = std::make_shared<ZestWorks::AudioLibrary>();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/TraceProbe.h"
 
 #include <optional>
 #include <string>
@@ -62,9 +63,11 @@ TEST_F(SettingsPanelTest, OpeningShowsEachSwitchAsStored) {
         Prefs::DeleteAll();
         Build(c.stored);
         int writes = 0;
-        Prefs::SetWriteObserver([&](std::string_view, int) { ++writes; });
-        settings->ShowPanel();
-        Prefs::SetWriteObserver(nullptr);
+        {
+            TraceProbe probe;
+            probe.onSetting = [&](std::string_view, int) { ++writes; };
+            settings->ShowPanel();
+        }
         EXPECT_TRUE(panel->ActiveSelf());
         EXPECT_EQ(soundLabel->GetText(), c.sound);
         EXPECT_EQ(musicLabel->GetText(), c.music);
@@ -158,7 +161,8 @@ TEST_F(SettingsPanelTest, CloseClicksThenHidesThePanel) {
     Press(&SettingsController::ShowPanel);
     std::vector<std::string> order;
     scene.onActiveChanged = [&](GameObject& go) { order.push_back(go.GetName() + (go.ActiveSelf() ? " on" : " off")); };
-    ZestWorks::ZestAudio::SetSoundObserver([&](const std::string& n) { order.push_back("sound " + n); });
+    TraceProbe probe;
+    probe.onSound = [&](std::string_view n) { order.push_back("sound " + std::string(n)); };
     settings->OnClosePressed();
     EXPECT_EQ(order, (std::vector<std::string>{"sound buttonPress", "Settings off"}));
     EXPECT_FALSE(panel->ActiveSelf());

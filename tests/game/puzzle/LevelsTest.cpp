@@ -1,6 +1,7 @@
 // The shipped levels: each is won by its script at every supported frame time, no swing of
 // any turner starts touching anything, and wrong taps crash as the level intends.
 #include "PuzzleWorld.h"
+#include "tests/support/LogCapture.h"
 #include "StartTouch.h"
 #include "platform/assets/DataFile.h"
 

@@ -5,6 +5,7 @@
 // one built in code (LevelBuilder.h), copied as the test level. Records hub raises, sounds
 // and life-panel texts with their game times, and scripts taps by object name.
 #include "game/flow/EventManager.h"
+#include "tests/support/TraceProbe.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
@@ -60,6 +61,7 @@ struct WorldOptions {
 
 class PuzzleWorld {
 public:
+    TraceProbe probe;
     // In-code levels: build the level under `prototype` before calling Boot.
     explicit PuzzleWorld(WorldOptions o = {}) : options(o), loop(scene, std::make_unique<FixedClock>(o.dt)) {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
@@ -67,12 +69,12 @@ public:
         Prefs::SetInt("level", o.levelNumber);
         Random::InitState(o.seed);
         EventManager::Clear();
-        EventManager::SetRaiseObserver([this](const char* e) { events.push_back({Time::GameTime(), e}); });
+        probe.onEvent = [this](std::string_view e) { events.push_back({Time::GameTime(), std::string(e)}); };
         AudioSystem::SetDevice(nullptr);
-        ZestWorks::ZestAudio::SetSoundObserver([this](const std::string& n) { sounds.push_back({Time::GameTime(), n}); });
-        TextLabel::SetTextObserver([this](TextLabel& l) {
-            if (&l == lifeText) lifeTexts.push_back({Time::GameTime(), l.GetText()});
-        });
+        probe.onSound = [this](std::string_view n) { sounds.push_back({Time::GameTime(), std::string(n)}); };
+        probe.onText = [this](const GameObject& o, std::string_view v) {
+            if (o.GetComponent<TextLabel>() == lifeText) lifeTexts.push_back({Time::GameTime(), std::string(v)});
+        };
         Resources::SetRoot(Resources::DefaultRoot());
         Screen::SetSize(1080, 1920);
         Screen::SetPixelsPerDp(1);
@@ -82,9 +84,9 @@ public:
         prototype->SetActive(false);
     }
     ~PuzzleWorld() {
-        EventManager::SetRaiseObserver(nullptr);
-        ZestWorks::ZestAudio::SetSoundObserver(nullptr);
-        TextLabel::SetTextObserver(nullptr);
+        probe.onEvent = nullptr;
+        probe.onSound = nullptr;
+        probe.onText = nullptr;
         EventManager::Clear();
         Prefs::SetStore(nullptr);
     }

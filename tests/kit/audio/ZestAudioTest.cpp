@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "tests/support/TraceProbe.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -21,20 +23,19 @@ std::shared_ptr<AudioClip> MakeClip(const char* name, int samples = 10, int rate
 // the settings as they are when Start is called.
 class ZestAudioTest : public testing::Test {
 protected:
+    TraceProbe probe;
     ZestAudioTest() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
         AudioSystem::SetDevice(nullptr);
         Random::InitState(7);
-        ZestAudio::SetSoundObserver([this](const std::string& n) { sounds.push_back(n); });
-        ZestAudio::SetMusicObserver([this](bool on) { music.push_back(on); });
+        probe.onSound = [this](std::string_view n) { sounds.emplace_back(n); };
+        probe.onMusic = [this](bool on) { music.push_back(on); };
         library->name = "AudioLibrary";
         soundtrack->name = "MainTheme";
         soundtrack->clip = MakeClip("music_main", 400);
         soundtrack->vol = 0.5f;
     }
     ~ZestAudioTest() override {
-        ZestAudio::SetSoundObserver(nullptr);
-        ZestAudio::SetMusicObserver(nullptr);
         Prefs::SetStore(nullptr);
     }
 

@@ -1,4 +1,5 @@
 #include "GuideFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,5 @@
 #include "TweenFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace Zestworks;
 using namespace tween_test;

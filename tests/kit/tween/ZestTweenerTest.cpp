@@ -1,4 +1,5 @@
 #include "TweenFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"

@@ -1,4 +1,6 @@
 #include "platform/analytics/Analytics.h"
+#include "tests/support/TraceProbe.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,9 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
+    TraceProbe probe;
     static void Reset() {
         Analytics::SetSink(nullptr);
-        Analytics::SetObserver({});
         Analytics::SetPrivacyHandler({});
     }
 };
@@ -33,7 +35,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(AnalyticsTest, ObserverAndPrivacyPanelSeeEachCallInOrder) {
     std::vector<std::string> trace;
-    Analytics::SetObserver([&](std::string_view call, std::optional<int> level) {
+    probe.onAnalytics = ([&](std::string_view call, std::optional<int> level) {
         std::string entry(call);
         if (level) entry += ' ' + std::to_string(*level);
         trace.push_back(entry);
@@ -98,7 +100,7 @@ TEST_F(AnalyticsTest, UnusableFolderWarnsOnceAndWritesNowhereElse) {
     TempFolder::Write(parent / "blocker", "x");
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(parent / "blocker" / "data"));
     int observed = 0;
-    Analytics::SetObserver([&](std::string_view, std::optional<int>) { ++observed; });
+    probe.onAnalytics = ([&](std::string_view, std::optional<int>) { ++observed; });
 
     LogCapture log;
     Analytics::LevelStarted(1);

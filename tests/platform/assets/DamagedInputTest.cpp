@@ -1,6 +1,7 @@
 // Damaged data files: each gives exactly one error line that names the file and the place,
 // the load gives none and leaves no objects behind, and nothing crashes.
 #include "AssetsFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 struct Damage {

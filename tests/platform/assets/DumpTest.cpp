@@ -1,5 +1,6 @@
 // Dumps write any tree back in the data format: loading a dump gives the same tree again.
 #include "AssetsFixture.h"
+#include "tests/support/LogCapture.h"
 #include "platform/assets/Dump.h"
 
 TEST_F(AssetsTest, ATreeMadeInCodeSurvivesDumpAndLoadExactly) {

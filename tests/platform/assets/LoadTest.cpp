@@ -1,6 +1,7 @@
 // Loading templates, scenes and data assets from files: every kind of field, references
 // inside the tree, shared assets, and prototypes that are never set up.
 #include "AssetsFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 const char* kProbeLevel = R"({

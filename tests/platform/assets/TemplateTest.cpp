@@ -1,6 +1,7 @@
 // A level written from building blocks: a node names a template and overrides its pose,
 // flags, fields and descendants, appends children, and refers into the block's copy.
 #include "AssetsFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 const char* kArm = R"({

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/LogCapture.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"

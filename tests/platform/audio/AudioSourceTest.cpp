@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/LogCapture.h"
 
 #include "platform/audio/AudioClipRef.h"
 #include "platform/audio/AudioClips.h"

@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The project's layer names, the collision matrix and the mask helpers.
 #include "platform/core/Log.h"
+#include "tests/support/LogCapture.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsLayers.h"
 

@@ -1,6 +1,7 @@
 // The world's contact stream: begin at the first step, silent ends, masks, the layer
 // matrix, checked ids; and the broad phase against a brute-force reference.
 #include "PhysicsTestHelpers.h"
+#include "tests/support/LogCapture.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxContact.h"
 #include "platform/physics/PhysicsWorld.h"

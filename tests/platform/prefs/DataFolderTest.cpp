@@ -1,4 +1,5 @@
 #include "platform/prefs/DataFolder.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // A writer killed at arbitrary moments must always leave a file that parses and holds
 // exactly the state after some whole write.
 #include <gtest/gtest.h>
+#include "tests/support/LogCapture.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "platform/prefs/FilePrefsStore.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

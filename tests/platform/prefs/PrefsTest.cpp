@@ -1,4 +1,6 @@
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TraceProbe.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,9 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
+    TraceProbe probe;
     static void Reset() {
         Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
-        Prefs::SetWriteObserver({});
     }
 };
 }  // namespace
@@ -45,7 +47,7 @@ TEST_F(PrefsTest, AbsentKeysReadTheirDefaultAndWritesReadBack) {
 
 TEST_F(PrefsTest, ObserverSeesEveryWriteInOrder) {
     std::vector<std::pair<std::string, int>> seen;
-    Prefs::SetWriteObserver([&](std::string_view key, int value) {
+    probe.onSetting = ([&](std::string_view key, int value) {
         // The value is already stored when the observer hears of it.
         EXPECT_EQ(Prefs::GetInt(key, -99), value);
         seen.emplace_back(std::string(key), value);
@@ -54,14 +56,14 @@ TEST_F(PrefsTest, ObserverSeesEveryWriteInOrder) {
     Prefs::SetInt("sound", 0);  // an unchanged value is still a write
     Prefs::SetInt("level_inf", 43);
     EXPECT_EQ(Prefs::GetInt("level_inf"), 43);  // reads are not writes
-    Prefs::SetWriteObserver({});
+    probe.onSetting = nullptr;
     Prefs::SetInt("sound", 1);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"sound", 0}, {"sound", 0}, {"level_inf", 43}}));
 }
 
 TEST_F(PrefsTest, KeysThatAreNotUtf8AreRefused) {
     int writes = 0;
-    Prefs::SetWriteObserver([&](std::string_view, int) { ++writes; });
+    probe.onSetting = ([&](std::string_view, int) { ++writes; });
     const char* refused[] = {"\xff", "ab\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
     for (const char* key : refused) {
         LogCapture log;

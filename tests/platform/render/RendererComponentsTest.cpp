@@ -1,4 +1,5 @@
 #include "platform/core/Core.h"
+#include "tests/support/LogCapture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"

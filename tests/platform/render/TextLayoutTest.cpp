@@ -1,4 +1,5 @@
 #include "platform/render/TextLayout.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

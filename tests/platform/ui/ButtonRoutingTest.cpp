@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"

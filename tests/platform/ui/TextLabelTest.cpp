@@ -1,4 +1,5 @@
 #include "platform/core/Core.h"
+#include "tests/support/TraceProbe.h"
 #include "platform/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,14 @@ TEST(TextLabel, TheObserverHearsOnlyActualChanges) {
     Scene scene;
     auto* label = GameObject::Create("Life")->AddComponent<TextLabel>();
     std::vector<std::string> heard;
-    TextLabel::SetTextObserver([&heard](TextLabel& l) { heard.push_back(l.GetGameObjectName() + ":" + l.GetText()); });
+    TraceProbe probe;
+    probe.onText = [&heard](const GameObject& o, std::string_view v) { heard.push_back(o.GetName() + ":" + std::string(v)); };
     label->SetText("Life Count : 3");
     label->SetText("Life Count : 3");
     label->SetText("Last Life!");
     label->SetText("Last Life!");
     label->SetText("");
-    TextLabel::SetTextObserver(nullptr);
+    probe.onText = nullptr;
     label->SetText("unheard");
     EXPECT_EQ(heard, (std::vector<std::string>{"Life:Life Count : 3", "Life:Last Life!", "Life:"}));
 

@@ -1,5 +1,6 @@
 #ifdef RS_HAVE_OPENAL
 #include <gtest/gtest.h>
+#include "tests/support/LogCapture.h"
 
 #include <chrono>
 #include <cmath>

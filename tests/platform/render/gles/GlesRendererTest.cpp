@@ -2,6 +2,7 @@
 #ifdef RS_HAVE_HEADLESS_GL
 
 #include "platform/render/gles/GlesRenderer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

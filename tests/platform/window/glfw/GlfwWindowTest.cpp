@@ -1,6 +1,7 @@
 #ifdef RS_HAVE_GLFW_WINDOW
 
 #include "platform/window/glfw/GlfwWindow.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
