@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -101,14 +100,11 @@ int main(int argc, char** argv) {
         std::fputs("rootswing: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
         return kExitNoWindow;
     }
-    // The font atlas takes about as long to bake as the window takes to open: bake it
-    // meanwhile. Nothing else runs on that thread, and it is joined before the renderer
-    // (the atlas's only user) starts.
-    auto fonts = std::async(std::launch::async, [] { return FontAtlas::Load(FontFiles{}); });
     GlfwWindow window;
-    bool opened = window.Open();
-    fonts.wait();
-    if (!opened) return kExitNoWindow;  // the window has said why, in one line
+    if (!window.Open()) return kExitNoWindow;  // the window has said why, in one line
+    // Baked here, on the one thread: the atlas cache and the log it may write to are not
+    // shared with any other thread. The renderer, its only user, finds it cached.
+    FontAtlas::Load(FontFiles{});
     GlesRenderer renderer;
     if (!renderer.Init()) {
         std::fputs("rootswing: this display's OpenGL ES cannot run the game's drawing code\n", stderr);

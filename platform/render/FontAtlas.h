@@ -31,7 +31,7 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Baked once per pair of files and shared. Null (with an error logged) when the
+    // Baked once per pair of files and shared; main thread only (the cache has no lock). Null (with an error logged) when the
     // regular face cannot be read; a missing bold face falls back to the regular one.
     static std::shared_ptr<const FontAtlas> Load(const FontFiles& files);
 
