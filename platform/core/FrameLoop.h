@@ -1,8 +1,16 @@
 #pragma once
-// Runs frames of the current scene, in this order:
-//  1. advance time; 2. input; 3. the fixed steps that are due (fixed operations, physics,
-//  fixed-step waits); 4. first frames; 5. tweening library, per-frame operations;
-//  6. next-frame and seconds waits; 7. late per-frame operations, render;
+// Runs frames of the current scene, in this order (the program's hooks are the scene's
+// AddSystem ones; the engine's are fixed, see platform/engine/Engine.h):
+//  1. advance time;
+//  2. input: the program's input hooks (the simulator's script), the audio advance, the
+//     canvas layout, the pointer sample with its dispatch to the interface;
+//  3. each fixed step that is due: fixed operations, the physics step and its contact
+//     reports, fixed-step waits, the program's fixed-step hooks;
+//  4. first frames;
+//  5. the pointer closes, tweens and delayed calls, the program's before-update hooks,
+//     per-frame operations;
+//  6. next-frame and seconds waits;
+//  7. late per-frame operations, the program's render hooks;
 //  8. end-of-frame waits; 9. freeing of destroyed objects.
 // Frame 0 runs at clock 0; the clock is pluggable (a fixed step in the simulator).
 #include <chrono>
