@@ -11,6 +11,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Core.h"
 #include "tests/platform/prefs/TempFolder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 const std::filesystem::path kSource = RS_SOURCE_DIR;
