@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "LandscapeLayout.h"
 #include "RectTransform.h"
 
 #include "platform/core/Screen.h"
@@ -22,37 +23,44 @@ std::vector<Ref<Canvas>>* List() {
 // Down the tree with each parent's rectangle in hand, so every rectangle is laid out once
 // without walking back up. hasRect: the parent has a rectangle to anchor in; canvas: the
 // parent is a root canvas, which picks each child's frame.
-void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot, const Canvas* canvas = nullptr) {
+// landscape: the orientation whose layout the rectangles take.
+void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot, bool landscape,
+                    const Canvas* canvas = nullptr) {
     for (size_t i = 0, n = t->ChildCount(); i < n; ++i) {
         Transform* child = t->GetChild(i);
         RectTransform* rt = nullptr;
+        LandscapeLayout* turned = nullptr;
         bool nestedCanvas = false;
         for (auto& c : child->GetGameObject()->Components()) {
             if (!c->IsAlive()) continue;
             if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
+            if (!turned) turned = dynamic_cast<LandscapeLayout*>(c.get());
             nestedCanvas |= dynamic_cast<Canvas*>(c.get()) != nullptr;
         }
+        if (rt && turned) turned->Apply(*rt, landscape);
         if (rt && canvas) {
             LayoutFrame frame = canvas->FrameFor(*rt);
             Vector2 own = rt->ApplyLayoutIn(frame.size, frame.pivot);
-            LayoutChildren(child, true, own, rt->pivot);
+            LayoutChildren(child, true, own, rt->pivot, landscape);
         } else if (rt && hasRect) {
             Vector2 own = rt->ApplyLayoutIn(size, pivot);
-            LayoutChildren(child, true, own, rt->pivot);
+            LayoutChildren(child, true, own, rt->pivot, landscape);
         } else if (rt) {
-            LayoutChildren(child, true, rt->sizeDelta, rt->pivot);
+            LayoutChildren(child, true, rt->sizeDelta, rt->pivot, landscape);
         } else if (nestedCanvas) {
             Canvas* c = child->GetGameObject()->GetComponent<Canvas>();
-            LayoutChildren(child, true, c->Size(), {0.5f, 0.5f});
+            LayoutChildren(child, true, c->Size(), {0.5f, 0.5f}, landscape);
         } else {
-            LayoutChildren(child, false, {}, {});
+            LayoutChildren(child, false, {}, {}, landscape);
         }
     }
 }
 }  // namespace
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("minDpPerUnit", &Canvas::minDpPerUnit);
 }
 
 void Canvas::Awake() {
@@ -75,7 +83,8 @@ float Canvas::ScaleFactor() const {
     PixelRect safe = Screen::SafeArea();
     float sx = safe.width / referenceResolution.x;
     float sy = safe.height / referenceResolution.y;
-    return std::min(sx, sy);
+    float floor = minDpPerUnit > 0 ? minDpPerUnit * Screen::PixelsPerDp() : 0;
+    return std::max(std::min(sx, sy), floor);
 }
 
 LayoutFrame Canvas::FrameFor(const RectTransform& child) const {
@@ -109,7 +118,7 @@ void Canvas::Layout() {
         if (!(t->rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
         if (!(t->localScale() == Vector3{s, s, s})) t->SetLocalScale({s, s, s});
     }
-    LayoutChildren(t, true, Size(), {0.5f, 0.5f}, IsRootCanvas() ? this : nullptr);
+    LayoutChildren(t, true, Size(), {0.5f, 0.5f}, LandscapeLayout::IsLandscape(), IsRootCanvas() ? this : nullptr);
 }
 
 void Canvas::LayoutAll() {

@@ -9,6 +9,12 @@
 // other axis (a taller phone gets a taller canvas), so anchored elements keep to the
 // screen's edges and nothing authored for the reference is ever cut off.
 //
+// Floor: minDpPerUnit (when above 0) is the least size of a reference pixel in dp
+// (Screen::PixelsPerDp), so an authored size keeps its physical size on a short or dense
+// screen: on a landscape phone the reference's height would shrink a 150-unit button to
+// 32 dp. Where the floor holds, the reference no longer fits along the short side; the
+// interface there takes its landscape layout (LandscapeLayout).
+//
 // Safe area: the screen's insets (Screen::SafeArea) keep the interface clear of a notch or
 // a home bar. The reference resolution fits inside the safe area, and a root canvas lays
 // its children out in the safe area, except those that stretch over the whole canvas
@@ -33,6 +39,7 @@ class Canvas final : public Component {
 public:
     Vector2 referenceResolution{1080, 1920};
     int sortingOrder = 0;  // higher canvases are drawn, and take presses, above lower ones
+    float minDpPerUnit = 0;  // the floor of the scale, in dp per reference pixel; 0: none
     static void Reflect(TypeBuilder<Canvas>& t);
     void Awake() override;
 
