@@ -2,7 +2,6 @@
 
 #include "RectTransform.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 
 #include <utility>
@@ -17,15 +16,6 @@ void LandscapeLayout::Reflect(TypeBuilder<LandscapeLayout>& t) {
         .Field("sizeDelta", &LandscapeLayout::sizeDelta);
 }
 
-void LandscapeLayout::Awake() {
-    if (RectTransform* rt = GetComponent<RectTransform>()) {
-        Apply(*rt, IsLandscape());
-        rt->ApplyLayout();
-    } else {
-        Log::Warning("LandscapeLayout on '" + GetGameObjectName() + "' has no RectTransform to lay out");
-    }
-}
-
 bool LandscapeLayout::IsLandscape() {
     PixelRect safe = Screen::SafeArea();
     return safe.width > safe.height;
@@ -34,7 +24,8 @@ bool LandscapeLayout::IsLandscape() {
 void LandscapeLayout::Apply(RectTransform& rt, bool landscape) {
     if (!_captured) {
         // Until the first switch the rectangle shows portrait and the fields hold landscape.
-        // Taken here, not at set-up: a canvas set up earlier lays this object out first.
+        // Taken at the first layout, not at set-up: a canvas set up earlier lays this object
+        // out before its own set-up, and one built in code has its fields set after it.
         _captured = true;
         _otherMin = anchorMin;
         _otherMax = anchorMax;

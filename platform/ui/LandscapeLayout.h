@@ -3,8 +3,8 @@
 // landscape (its safe area wider than tall): a phone column turned sideways leaves a short
 // screen, so a header lays out as one slim row and a card grows wide and short. The
 // RectTransform's own values are the portrait layout. The root canvas's layout pass
-// switches between the two whenever the orientation changes, before it lays the rectangle
-// out; the values in use at a switch are kept for the way back.
+// switches between the two whenever the orientation changes (and at its first layout),
+// before it lays the rectangle out; the values in use at a switch are kept for the way back.
 #include "platform/core/Component.h"
 
 class RectTransform;
@@ -18,7 +18,6 @@ public:
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
     static void Reflect(TypeBuilder<LandscapeLayout>& t);
-    void Awake() override;
 
     // True when the screen's safe area is wider than it is tall.
     static bool IsLandscape();

@@ -68,18 +68,23 @@ std::vector<std::string> Misplaced(PuzzleWorld& w) {
 }  // namespace
 
 TEST(Framing, EveryPieceOfEveryLevelIsInViewAndClearOfTheInterface) {
+    // At 1 px a dp and at a phone's density: the interface keeps its size in dp, so on a
+    // dense short screen the header takes more of the height.
     for (int level = 1; level <= int(kLevelNames.size()); ++level)
-        for (ScreenSize size : kScreens) {
-            SCOPED_TRACE(testing::Message() << kLevelNames[level - 1] << " at " << size.width << "x" << size.height);
-            PuzzleWorld w({.levelNumber = level});
-            Screen::SetSize(size.width, size.height);
-            w.BootMainScene();
-            w.StartLevel();
-            w.Frames(1);
-            ASSERT_NE(w.Level(), nullptr);
-            EXPECT_GE(w.camera->orthographicSize, w.Level()->cameraSize - 1e-4f);
-            for (const std::string& m : Misplaced(w)) ADD_FAILURE() << m;
-        }
+        for (ScreenSize size : kScreens)
+            for (float density : {1.0f, 2.625f}) {
+                SCOPED_TRACE(testing::Message() << kLevelNames[level - 1] << " at " << size.width << "x" << size.height
+                                                << ", " << density << " px/dp");
+                PuzzleWorld w({.levelNumber = level});
+                Screen::SetSize(size.width, size.height);
+                Screen::SetPixelsPerDp(density);
+                w.BootMainScene();
+                w.StartLevel();
+                w.Frames(1);
+                ASSERT_NE(w.Level(), nullptr);
+                EXPECT_GE(w.camera->orthographicSize, w.Level()->cameraSize - 1e-4f);
+                for (const std::string& m : Misplaced(w)) ADD_FAILURE() << m;
+            }
 }
 
 TEST(Framing, ASmallLevelKeepsItsCameraSizeAndIsCentredInTheFreePart) {

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/ui/KeepClear.h"
+#include "platform/ui/LandscapeLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +158,34 @@ TEST(UiLayout, TheLevelsFreePartOfTheScreenKeepsOutOfTheInsets) {
     ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 60, 1080, 2340 - 100 - 20 - 200 - 60});
     header->GetGameObject()->SetActive(false);
     ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 60, 1080, 2340 - 160});
+}
+
+// On a dense short screen the reference's height would shrink the interface below its size
+// in dp; the floor keeps it, and a rectangle with a landscape layout takes it while the
+// screen is wider than tall and gives it back when the screen turns.
+TEST(UiLayout, AFloorInDpKeepsTheSizeAndALandscapeLayoutFollowsTheScreen) {
+    UiFixture f(2400, 1080);
+    Screen::SetPixelsPerDp(2.625f);
+    EXPECT_NEAR(f.canvas->ScaleFactor(), 0.5625f, 1e-5f) << "no floor: a 150 button is 32 dp";
+    f.canvas->minDpPerUnit = 1.0f / 3;
+    EXPECT_NEAR(f.canvas->ScaleFactor(), 0.875f, 1e-5f);
+    RectTransform* gear = f.Rect("Gear", nullptr, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {150, 150});
+    RectTransform* play = f.Rect("Play", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -600}, {600, 190});
+    auto* turned = play->GetGameObject()->AddComponent<LandscapeLayout>();
+    turned->anchorMin = turned->anchorMax = turned->pivot = {0.5f, 0};
+    turned->anchoredPosition = {0, 60};
+    turned->sizeDelta = {600, 190};
+    f.Frames(1);
+    ExpectRect(gear->ScreenRect(), {2233.75f, 913.75f, 131.25f, 131.25f});
+    const UiRect landscape{937.5f, 52.5f, 525, 166.25f};
+    ExpectRect(play->ScreenRect(), landscape);
+
+    Screen::SetSize(1080, 2340);  // turned to portrait: the fit (1) is above the floor
+    f.Frames(1);
+    ExpectRect(play->ScreenRect(), {240, 475, 600, 190});
+    EXPECT_EQ(play->anchorMin, (Vector2{0.5f, 0.5f}));
+    Screen::SetSize(2400, 1080);
+    f.Frames(1);
+    ExpectRect(play->ScreenRect(), landscape);
+    Screen::SetPixelsPerDp(1);
 }
