@@ -11,6 +11,7 @@
 #include "game/puzzle/InputManager.h"
 #include "game/puzzle/Turner.h"
 #include "kit/guide/ZestCursor.h"
+#include "kit/audio/ZestAudio.h"
 #include "kit/guide/ZestGuide.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
@@ -24,6 +25,7 @@ using Json = nlohmann::ordered_json;
 
 std::string g_reply;  // the text last handed out; valid until the next call
 const RedrawGate* g_redraws = nullptr;  // not owned: the page's game keeps it
+int g_soundsPlayed = 0;
 
 const char* Reply(const Json& j) {
     g_reply = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -67,6 +69,10 @@ Json Describe(const GameObject& object) {
 }  // namespace
 
 void TestHookWatchRedraws(const RedrawGate& gate) { g_redraws = &gate; }
+
+void TestHookCountSounds() {
+    ZestWorks::ZestAudio::SetSoundObserver([](const std::string&) { ++g_soundsPlayed; });
+}
 
 extern "C" {
 const char* TestHookQuery(const char* nameOrPath) {
@@ -116,6 +122,7 @@ const char* TestHookState() {
     j["guideHand"] = std::move(hand);
 
     AudioDevice& device = AudioSystem::Device();
+    j["sounds"] = g_soundsPlayed;
     j["audio"] = {{"audible", device.IsAudible()},
                   {"suspended", device.IsSuspended()},
                   {"voices", device.LiveVoiceCount()},

@@ -8,6 +8,9 @@ class RedrawGate;
 // The gate whose counts TestHookState reports (frames drawn and skipped); it must outlive
 // the page's use of the hook.
 void TestHookWatchRedraws(const RedrawGate& gate);
+// Counts the game's sounds as they start, for TestHookState ("sounds": clip names are
+// not kept, only how many played).
+void TestHookCountSounds();
 
 extern "C" {
 // The first active object named so (or at the path "A/B/C"): its name, its screen point
@@ -18,6 +21,6 @@ const char* TestHookQuery(const char* nameOrPath);
 // The frame, the clocks, the screen, the presses so far and where the latest one was,
 // the live level's name, whether input is blocked or a
 // turner moves, every active turner with its path and point, the guide's hand, the
-// state of the sound, the frames drawn and skipped, the safe area and the pixels per dp.
+// state of the sound, the sounds played, the frames drawn and skipped, the safe area and the pixels per dp.
 const char* TestHookState();
 }

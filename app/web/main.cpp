@@ -3,9 +3,11 @@
 // browser's OpenAL once the player first touches the page, and the settings and analytics
 // record in the page's local storage. A frame whose picture is the last one drawn leaves
 // the canvas alone, so the browser composites nothing new while the game is still.
+// Escape is the Back key, as on the desktop: it closes the panel on top.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
 #include <memory>
 
 #include "LocalStorageAnalyticsSink.h"
@@ -14,6 +16,7 @@
 #include "PointerInput.h"
 #include "TestHook.h"
 #include "WebPage.h"
+#include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
 #include "platform/analytics/Analytics.h"
@@ -41,8 +44,16 @@ struct WebGame {
     DrawList list;
     RedrawGate gate;
     bool shown = false;
+    int backPresses = 0;  // Escape presses since the last frame's input step
 };
 std::unique_ptr<WebGame> g_game;
+
+// Counted here and handled in the frame's input step, like a press of a button.
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!g_game || e->repeat || std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
+    ++g_game->backPresses;
+    return EM_TRUE;
+}
 
 void UpdateScreen() {
     int width = 0, height = 0;
@@ -109,9 +120,14 @@ int main() {
         game.builder.Build(game.scene, game.list);
         if (game.gate.ShouldDraw(game.list)) game.renderer.Render(game.list);
     });
+    game.scene.AddSystem(FramePhase::Input, [&game] {
+        for (; game.backPresses > 0; --game.backPresses) CloseTopPanel(game.scene);
+    });
     TestHookWatchRedraws(game.gate);
+    TestHookCountSounds();
     LoadMainScene();
     PointerInput::Install(WebPage::CanvasSelector);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
 
     // Returns at once; the browser calls Frame on each animation frame from now on.
     emscripten_set_main_loop(Frame, 0, EM_FALSE);

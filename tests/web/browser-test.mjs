@@ -168,6 +168,18 @@ async function playLevelToWin(game) {
   return swingFps;
 }
 
+// Opens the page with the progress at the given level (1-based) and presses PLAY.
+async function playFrom(game, level) {
+  const blank = new URL('seed-storage', url).href;
+  await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+  await game.page.goto(blank);
+  await game.read(`localStorage.setItem('${SETTINGS_KEY}', JSON.stringify({ level: ${level}, level_inf: ${level}, level_c: ${names.length} })); true`);
+  await game.load();
+  await game.tapButton('Canvas/Pregame/StartButton');
+  await game.waitFor('!window.Rootswing.query("Canvas/Pregame")', 'the start panel to close');
+  return waitForIdle(game, 'input to be free');
+}
+
 function downloadSizes() {
   const sizes = {};
   for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html']) {
@@ -452,14 +464,7 @@ scenario('a still screen draws no frames, and a swing draws again', async () => 
   const game = await GamePage.open(browser);
   try {
     // Level02 (the third): nothing moves once PLAY is pressed, until a joint is tapped.
-    const blank = new URL('seed-storage', url).href;
-    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
-    await game.page.goto(blank);
-    await game.read(`localStorage.setItem('${SETTINGS_KEY}', JSON.stringify({ level: 3, level_inf: 3, level_c: ${names.length} })); true`);
-    await game.load();
-    await game.tapButton('Canvas/Pregame/StartButton');
-    await game.waitFor('!window.Rootswing.query("Canvas/Pregame")', 'the start panel to close');
-    await waitForIdle(game, 'input to be free');
+    await playFrom(game, 3);
     const drawnOver = async (ms) => {
       const a = await game.state();
       await sleep(ms);
@@ -479,6 +484,96 @@ scenario('a still screen draws no frames, and a swing draws again', async () => 
     await game.waitFor('window.Rootswing.state().turnerMoving', 'the swing', 3000);
     const swing = await drawnOver(300);
     check(swing.drawn > 0, 'the swing drew no frame');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+// A phone of 412x915 CSS px at 2.625 device pixels per CSS px (drawn at 2).
+const TALL_PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 };
+
+scenario('on a 412x915 phone a tap 23 CSS px from a joint swings it', async () => {
+  const game = await GamePage.open(browser, TALL_PHONE);
+  try {
+    const s = await playFrom(game, 3);  // Level02: two roots, far apart
+    const turner = s.turners.find((t) => t.tappable);
+    check(turner, `${s.level} has no tappable turner`);
+    // Of the four points 23 px off, the one farthest from every other turner, so it is this
+    // joint's reach that takes it.
+    const others = s.turners.filter((t) => t.path !== turner.path);
+    const clearance = (p) => Math.min(Infinity, ...others.map((t) => Math.hypot(t.pagePoint.x - p.x, t.pagePoint.y - p.y)));
+    const offsets = [[23, 0], [-23, 0], [0, 23], [0, -23]];
+    const point = offsets.map(([dx, dy]) => ({ x: turner.pagePoint.x + dx, y: turner.pagePoint.y + dy }))
+      .reduce((a, b) => (clearance(b) > clearance(a) ? b : a));
+    await game.tap(point);
+    const moving = await game.waitFor('(s => s.turnerMoving && s)(window.Rootswing.state())', 'a swing after the tap', 3000);
+    const swung = moving.turners.find((t) => t.moving);
+    check(swung && swung.path === turner.path, `the tap swung ${swung?.path ?? 'nothing'}, not ${turner.path}`);
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('on a 412x915 phone a tap on the Fail card beside its button does nothing to the level', async () => {
+  const game = await GamePage.open(browser, TALL_PHONE);
+  try {
+    // Level05's first tap on Y1 crashes; three crashes spend the lives.
+    let s = await playFrom(game, 6);
+    for (let crash = 0; crash < 3; ++crash) {
+      const y1 = s.turners.find((t) => t.name === 'Y1');
+      check(y1 && y1.tappable, `${s.level} has no tappable Y1`);
+      await game.tap(y1.pagePoint);
+      await game.waitFor('window.Rootswing.state().turnerMoving', 'the swing', 3000);
+      if (crash < 2) s = await waitForIdle(game, 'the turn back');
+    }
+    await game.waitFor('window.Rootswing.query("Canvas/Fail")', 'the fail panel', 5000);
+    await game.waitFor('(s => !s.turnerMoving)(window.Rootswing.state())', 'the last turn back', 5000);
+    await sleep(1600);  // past the entrance and its 1.25 s lock: the button would work now
+    const card = await game.query('Canvas/Fail/Content/Card');
+    const retry = await game.query('Canvas/Fail/Content/RetryButton');
+    check(card && retry, 'the fail card or its button is not shown');
+    // On the card, level with the button, halfway between the card's edge and the button's.
+    const mid = (a, b) => (a + b) / 2;
+    const k = await game.read(`(() => { const c = document.getElementById('canvas'); return c.getBoundingClientRect().width / c.width; })()`);
+    const cardLeft = card.pagePoint.x - (card.rect[2] / 2) * k;
+    const retryLeft = retry.pagePoint.x - (retry.rect[2] / 2) * k;
+    const point = { x: mid(cardLeft, retryLeft), y: retry.pagePoint.y };
+    const before = await game.state();
+    await game.tap(point);
+    await game.waitFor(`(s => s.presses > ${before.presses} && s)(window.Rootswing.state())`, 'the press');
+    await sleep(800);  // a swing would start after 0.1 s and a contact follow within 0.5 s
+    const after = await game.state();
+    check(after.frame > before.frame + 10, 'the game did not run after the press');
+    check(after.sounds === before.sounds, `${after.sounds - before.sounds} sounds played`);
+    check(after.level === before.level && (await game.query('Canvas/Fail')), 'the fail panel closed or the level changed');
+    check(!after.turnerMoving && after.inputBlocked === before.inputBlocked, 'a turner moved');
+    const moved = after.turners.filter((t, i) => Math.hypot(t.point[0] - before.turners[i].point[0], t.point[1] - before.turners[i].point[1]) > 0.5);
+    check(moved.length === 0, `turners moved: ${moved.map((t) => t.path).join(', ')}`);
+    await game.page.screenshot({ path: path.join(outDir, 'fail-412x915.png') });
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
+scenario('Escape closes the open panel, the privacy card first', async () => {
+  const game = await GamePage.open(browser, { hasTouch: false, isMobile: false });
+  try {
+    await game.load();
+    const gear = await game.waitFor('window.Rootswing.query("Canvas/SettingsButton")', 'the settings button');
+    await game.page.mouse.click(gear.pagePoint.x, gear.pagePoint.y);
+    await game.waitFor('window.Rootswing.query("Canvas/Settings")', 'the settings panel');
+    const privacy = await game.waitFor('window.Rootswing.query("PrivacyButton")', 'the privacy button');
+    await game.page.mouse.click(privacy.pagePoint.x, privacy.pagePoint.y);
+    await game.waitFor('window.Rootswing.query("Canvas/Privacy/PrivacyPanel")', 'the privacy panel');
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('!window.Rootswing.query("Canvas/Privacy/PrivacyPanel")', 'the privacy panel to close', 3000);
+    check(await game.query('Canvas/Settings'), 'the settings closed with the privacy panel');
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('!window.Rootswing.query("Canvas/Settings")', 'the settings to close', 3000);
+    check(await game.query('Canvas/Pregame'), 'Escape closed the start panel too');
     game.noErrors();
   } finally {
     await game.close();
