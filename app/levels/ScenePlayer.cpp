@@ -59,9 +59,7 @@ bool ScenePlayer::Reset(std::string& error) {
     _complaints.clear();
     RegisterSoundsOnce();
     Prefs::SetStore(std::make_unique<MemoryPrefsStore>());
-    Prefs::SetInt("level", _options.levelNumber);
     Prefs::SetInt("level_inf", 1);
-    Prefs::SetInt("level_c", static_cast<int>(_options.levelList.size()));
     Random::InitState(1);
     EventManager::Clear();
     Screen::SetSize(1080, 1920);
@@ -74,7 +72,10 @@ bool ScenePlayer::Reset(std::string& error) {
         error = "the main scene has no game state machine and level manager";
         return false;
     }
+    // Set after the level manager's set-up, so that its reconciling of the progress with the
+    // list cannot move a draft placed after the last listed level.
     levels->_levelNames = _options.levelList;
+    Prefs::SetInt("level", _options.levelNumber);
     // The level is built in the first frame, behind the pregame panel.
     for (int i = 0; i < 2; ++i) RunFrame();
     InputManager* input = Input();

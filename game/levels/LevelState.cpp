@@ -64,7 +64,7 @@ std::vector<int> LevelStateReader::LiveTurners() const {
 
 int LevelStateReader::MatchedSockets() const {
     int n = 0;
-    for (const Ref<Target>& socket : _sockets) n += socket && socket->isMatched;
+    for (size_t i = 0; i < _sockets.size(); ++i) n += InPlay(_socketRoots[i].Get()) && _sockets[i] && _sockets[i]->isMatched;
     return n;
 }
 }  // namespace Levels

@@ -24,6 +24,7 @@ public:
     const std::vector<std::string>& TurnerNames() const { return _names; }
     // Turners of roots still in play, as indices into TurnerNames().
     std::vector<int> LiveTurners() const;
+    // Seated sockets of roots still in play.
     int MatchedSockets() const;
     Turner* GetTurner(int index) const;
 

@@ -1,0 +1,132 @@
+// rootswing-levels on drafts that break one rule each, and the solver's merging of states
+// proved by replays on every listed level.
+#include "app/levels/LevelList.h"
+#include "app/levels/LevelsTool.h"
+#include "app/levels/ScenePlayer.h"
+#include "game/levels/Solver.h"
+#include "platform/assets/Json.h"
+#include "platform/assets/Resources.h"
+#include "tests/platform/prefs/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string Level01() {
+    std::ifstream in(Resources::DefaultRoot() / "Levels" / "Level01.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+ToolRun RunTool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = LevelsTool::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+}  // namespace
+
+TEST(LevelsTool, ReportsTheShippedLevelsAndTheirChecksHold) {
+    ToolRun report = RunTool({"report", "--json"});
+    ASSERT_EQ(report.code, 0) << report.err;
+    Json j = Json::parse(report.out);
+    LevelList list;
+    std::string error;
+    ASSERT_TRUE(ReadLevelList(Resources::DefaultRoot(), list, error)) << error;
+    ASSERT_EQ(j["levels"].size(), list.names.size());
+    for (size_t i = 0; i < list.names.size(); ++i) {
+        EXPECT_EQ(j["levels"][i]["name"], list.names[i]);
+        EXPECT_EQ(j["levels"][i]["number"], static_cast<int>(i) + 1);
+        EXPECT_GT(j["levels"][i]["minTaps"].get<int>(), 0);
+    }
+    ToolRun check = RunTool({"check"});
+    EXPECT_EQ(check.code, 0) << check.err;
+}
+
+// A draft broken in one way gives its exit code and names the rule in one line.
+TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int code;
+        std::string line;  // a part of the line on the error stream
+    } cases[] = {
+        {"unwinnable: the socket moved off the swing",
+         Replace(Level01(), "\"position\": [-1.45, -0.5, 0], \"euler\": [0, 0, 180]", "\"position\": [-1.45, 2.5, 0]"), 1,
+         "Draft [start]: level: cannot be won without losing a life"},
+        {"a socket on the pipe at rest",
+         Replace(Level01(), "\"position\": [-1.45, -0.5, 0], \"euler\": [0, 0, 180]", "\"position\": [1.85, -0.5, 0]"), 1,
+         "Draft [start]: Yellow/Arm/Y1/Pipe, Yellow/Socket: touch at rest"},
+        {"a piece outside the view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 2"), 1,
+         "outside the 9:16 view of cameraSize 2"},
+        {"a damaged file", "{\"name\": \"Level01\", \"children\": [", 2, "Draft.json: "},
+    };
+    TempFolder folder("levels-tool");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(folder / "Draft.json") << c.text;
+        ToolRun r = RunTool({"check", (folder / "Draft.json").string()});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    }
+    ToolRun usage = RunTool({"solve"});
+    EXPECT_EQ(usage.code, 2);
+    ToolRun unknown = RunTool({"check", "NoSuchLevel"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("NoSuchLevel"), std::string::npos);
+}
+
+// States are merged by their poses, seats and roots gone. Wherever the search reached one
+// state by two different tap sequences, both replays must do the same thing on every tap.
+TEST(LevelsTool, MergedStatesBehaveAlikeAfterEitherPath) {
+    LevelList list;
+    std::string error;
+    ASSERT_TRUE(ReadLevelList(Resources::DefaultRoot(), list, error)) << error;
+    int merges = 0;
+    for (size_t n = 0; n < list.names.size(); ++n) {
+        SCOPED_TRACE(list.names[n]);
+        PlayOptions po{list.names[n], list.names, static_cast<int>(n) + 1};
+        ScenePlayer player(po);
+        Levels::MoveGraph g = Levels::Explore(player, {}, error);
+        ASSERT_TRUE(error.empty()) << error;
+        auto outcomes = [&](const std::vector<int>& taps) {
+            std::vector<std::string> seen;
+            std::string e;
+            EXPECT_TRUE(player.Reset(e)) << e;
+            for (int t : taps) player.Tap(t);
+            std::string here = player.State();
+            for (int t : player.LiveTurners()) {
+                player.Reset(e);
+                for (int s : taps) player.Tap(s);
+                Levels::Move m = player.Tap(t);
+                seen.push_back(here + " " + g.turners[static_cast<size_t>(t)] + ": " + Levels::OutcomeName(m.outcome) +
+                               " -> " + player.State() + " lives " + std::to_string(m.livesLost));
+            }
+            return seen;
+        };
+        for (const Levels::StateNode& from : g.nodes)
+            for (const Levels::Move& m : from.moves) {
+                if (m.to < 0) continue;
+                std::vector<int> other = from.taps;
+                other.push_back(m.turner);
+                const std::vector<int>& first = g.nodes[static_cast<size_t>(m.to)].taps;
+                if (other == first) continue;
+                ++merges;
+                EXPECT_EQ(outcomes(first), outcomes(other)) << g.TapsText(first) << " against " << g.TapsText(other);
+            }
+    }
+    EXPECT_GT(merges, 0);
+}
