@@ -3,7 +3,10 @@
 #include "PuzzleWorld.h"
 #include "tests/support/LogCapture.h"
 #include "StartTouch.h"
+#include "app/levels/LevelAnalysis.h"
+#include "app/levels/LevelList.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/Resources.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,22 +15,30 @@ using namespace puzzle_test;
 
 namespace {
 struct LevelScript {
-    const char* name;
+    std::string name;
     int number;  // place in the level list, from 1
     std::vector<PuzzleWorld::Tap> taps;
+    std::vector<std::string> crashesAtStart;
 };
 
-// A tap each second: every swing, root removal and finish step of one tap is over by then.
-const std::vector<LevelScript> kScripts = {
-    {"Tutorial", 1, {{0.2, "Turner1"}, {1.2, "Turner2"}}},
-    {"Level01", 2, {{0.2, "Y1"}}},
-    {"Level02", 3, {{0.2, "P1"}, {1.2, "B1"}}},
-    {"Level03", 4, {{0.2, "G2"}, {1.2, "G3"}}},
-    {"Level04", 5, {{0.2, "P1"}, {1.2, "B1"}, {2.2, "G1"}}},
-    {"Level05", 6, {{0.2, "Y2"}, {1.2, "P1"}, {2.2, "Y1"}}},
-};
+// The main scene's list, each level with the solver's taps, a tap each second: every
+// swing, root removal and finish step of one tap is over by then.
+std::vector<LevelScript> Scripts() {
+    std::vector<LevelScript> out;
+    LevelList list;
+    std::string error;
+    if (!ReadLevelList(Resources::DefaultRoot(), list, error)) return out;
+    for (size_t i = 0; i < list.names.size(); ++i) {
+        LevelTarget target{list.names[i], static_cast<int>(i) + 1, list.names, Resources::DefaultRoot(), {}};
+        LevelAnalysis a = AnalyseLevel(target, false);
+        LevelScript script{list.names[i], target.number, {}, a.figures.crashMovesAtStart};
+        for (size_t k = 0; k < a.figures.solution.size(); ++k) script.taps.push_back({0.2 + static_cast<double>(k), a.figures.solution[k]});
+        out.push_back(script);
+    }
+    return out;
+}
 
-const double kFrameTimes[] = {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144};
+const double kPlayFrameTimes[] = {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144};
 
 std::string Describe(const std::vector<std::string>& lines) {
     std::string s;
@@ -42,8 +53,9 @@ TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
     const LevelScript& script = GetParam();
     // The tutorial's second turner is tappable only once the guide has seen the first one
     // turn; it is played with the real scene's guide in TutorialLevelRun instead.
-    if (std::string(script.name) == "Tutorial") return;
-    for (double dt : kFrameTimes) {
+    if (script.name == "Tutorial") return;
+    ASSERT_FALSE(script.taps.empty()) << "the solver finds no win";
+    for (double dt : kPlayFrameTimes) {
         SCOPED_TRACE(testing::Message() << script.name << " at 1/" << std::lround(1 / dt) << " s");
         LogCapture log;
         PuzzleWorld w({.dt = dt, .levelNumber = script.number});
@@ -60,7 +72,7 @@ TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
         EXPECT_FALSE(w.Raised("OnLevelFailed"));
         EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 0);
         EXPECT_EQ(PuzzleWorld::Count(w.sounds, "rotate"), static_cast<int>(script.taps.size()));
-        EXPECT_EQ(Prefs::GetInt("level"), script.number == 6 ? 2 : script.number + 1);
+        EXPECT_EQ(Prefs::GetInt("level"), script.number == static_cast<int>(kLevelNames.size()) ? kLoopLevelNumber : script.number + 1);
         EXPECT_EQ(log.Count(LogSeverity::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
     }
 }
@@ -81,8 +93,22 @@ TEST_P(ShippedLevel, NoSwingStartsTouchingAtTheAuthoredPose) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, testing::ValuesIn(kScripts),
-                         [](const testing::TestParamInfo<LevelScript>& i) { return std::string(i.param.name); });
+// A tap the solver says crashes at the start costs a life in the game.
+TEST_P(ShippedLevel, EachCrashTapAtTheStartCrashes) {
+    for (const std::string& tap : GetParam().crashesAtStart) {
+        SCOPED_TRACE(tap);
+        PuzzleWorld w({.levelNumber = GetParam().number});
+        w.BootMainScene();
+        w.StartLevel();
+        w.Play({{0.2, tap}}, 0);
+        w.RunFor(1.2);
+        EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 1);
+        EXPECT_EQ(w.lives->LifeCount(), w.Level()->lifeCount - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, testing::ValuesIn(Scripts()),
+                         [](const testing::TestParamInfo<LevelScript>& i) { return i.param.name; });
 
 // The main scene plays these levels in this order and loops to the first puzzle level.
 TEST(ShippedLevels, MainSceneListsThemAndLoopsToTheFirstPuzzleLevel) {
@@ -102,7 +128,7 @@ TEST(ShippedLevels, MainSceneListsThemAndLoopsToTheFirstPuzzleLevel) {
     for (const Json& o : scene["objects"]) find(o);
     ASSERT_NE(fields, nullptr);
     EXPECT_EQ((*fields)["_levelNames"].get<std::vector<std::string>>(), kLevelNames);
-    EXPECT_EQ((*fields)["_loopLevelNumber"].get<int>(), 2);
+    EXPECT_EQ((*fields)["_loopLevelNumber"].get<int>(), kLoopLevelNumber);
 }
 
 // A wrong first tap in the level of two roots: the left root's arm strikes the right

@@ -4,6 +4,7 @@
 // The level is either a template of the shipped assets (by its place in the level list) or
 // one built in code (LevelBuilder.h), copied as the test level. Records hub raises, sounds
 // and life-panel texts with their game times, and scripts taps by object name.
+#include "app/levels/LevelList.h"
 #include "game/flow/EventManager.h"
 #include "tests/support/TraceProbe.h"
 #include "game/flow/GameStateManager.h"
@@ -43,8 +44,15 @@
 
 namespace puzzle_test {
 
-inline const std::vector<std::string> kLevelNames = {"Tutorial", "Level01", "Level02",
-                                                      "Level03",  "Level04", "Level05"};
+// The main scene's level list and loop level: adding a level needs no change here.
+inline const LevelList kLevelList = [] {
+    LevelList list;
+    std::string error;
+    ReadLevelList(Resources::DefaultRoot(), list, error);
+    return list;
+}();
+inline const std::vector<std::string>& kLevelNames = kLevelList.names;
+inline const int kLoopLevelNumber = kLevelList.loopLevelNumber;
 
 struct Stamp {
     double time;
@@ -151,7 +159,7 @@ public:
         GameObject* flow = GameObject::Create("GameStateManager", h);
         levels = flow->AddComponent<LevelManager>();
         levels->_levelNames = kLevelNames;
-        levels->_loopLevelNumber = 2;
+        levels->_loopLevelNumber = kLoopLevelNumber;
         levels->_isTestMode = testLevel;
         gsm = flow->AddComponent<GameStateManager>();
         gsm->levelManager = levels;
