@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-int RunShow(int, char**) {
-    std::cerr << "rootswing-levels show: not available in this build\n";
-    return 2;
-}
+#include "app/lib/LevelShow.h"
+
+int RunShow(int argc, char** argv) { return LevelShow::Run(argc, argv, std::cerr); }

@@ -65,10 +65,10 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
         std::string line;  // a part of the line on the error stream
     } cases[] = {
         {"unwinnable: the socket moved off the swing",
-         Replace(Level01(), "\"position\": [-1.45, -0.5, 0], \"euler\": [0, 0, 180]", "\"position\": [-1.45, 2.5, 0]"), 1,
+         Replace(Level01(), "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [-1.45, 2.5, 0]"), 1,
          "Draft [start]: level: cannot be won without losing a life"},
         {"a socket on the pipe at rest",
-         Replace(Level01(), "\"position\": [-1.45, -0.5, 0], \"euler\": [0, 0, 180]", "\"position\": [1.85, -0.5, 0]"), 1,
+         Replace(Level01(), "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [1.85, -0.5, 0]"), 1,
          "Draft [start]: Yellow/Arm/Y1/Pipe, Yellow/Socket: touch at rest"},
         {"a piece outside the view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 2"), 1,
          "outside the 9:16 view of cameraSize 2"},
