@@ -48,14 +48,21 @@ struct SatResult {
     int face = -1;  // 0..2: a face axis of A; 3..5: of B
     double edgeSep = -std::numeric_limits<double>::infinity();
     int edgeA = -1, edgeB = -1;
+    double maxSep = -std::numeric_limits<double>::infinity();
 };
 
-// The separating-axis test. Returns false as soon as one axis separates by more than the
-// slop. With Track, also records the least penetrating face axis and edge axis.
-template <bool Track>
+// The separating-axis test. Returns false when one axis separates by more than the slop;
+// Check stops there. Track also records the least penetrating face axis and edge axis;
+// Measure goes through every axis and records the largest gap (edge axes normalised).
+enum class Sat { Check, Track, Measure };
+
+template <Sat Mode>
 bool Separation(const Frame& A, const Frame& B, SatResult& out) {
+    constexpr bool Track = Mode == Sat::Track;
+    constexpr bool Measure = Mode == Sat::Measure;
     const double slop = Slop(A, B);
     out.slop = slop;
+    bool touching = true;
     const V d = B.c - A.c;
     double R[3][3], AR[3][3], t[3];
     for (int i = 0; i < 3; ++i) {
@@ -69,7 +76,11 @@ bool Separation(const Frame& A, const Frame& B, SatResult& out) {
     for (int i = 0; i < 3; ++i) {
         double rb = B.e[0] * AR[i][0] + B.e[1] * AR[i][1] + B.e[2] * AR[i][2];
         double sep = std::fabs(t[i]) - A.e[i] - rb;
-        if (sep > slop) return false;
+        if (Measure) out.maxSep = std::max(out.maxSep, sep);
+        if (sep > slop) {
+            if (!Measure) return false;
+            touching = false;
+        }
         if (Track && sep > out.faceSep) {
             out.faceSep = sep;
             out.face = i;
@@ -78,7 +89,11 @@ bool Separation(const Frame& A, const Frame& B, SatResult& out) {
     for (int j = 0; j < 3; ++j) {
         double ra = A.e[0] * AR[0][j] + A.e[1] * AR[1][j] + A.e[2] * AR[2][j];
         double sep = std::fabs(V::Dot(d, B.u[j])) - ra - B.e[j];
-        if (sep > slop) return false;
+        if (Measure) out.maxSep = std::max(out.maxSep, sep);
+        if (sep > slop) {
+            if (!Measure) return false;
+            touching = false;
+        }
         if (Track && sep > out.faceSep) {
             out.faceSep = sep;
             out.face = 3 + j;
@@ -102,7 +117,13 @@ bool Separation(const Frame& A, const Frame& B, SatResult& out) {
             const double rb = B.e[j1] * std::fabs(l1 * R[i1][j1] + l2 * R[i2][j1]) +
                               B.e[j2] * std::fabs(l1 * R[i1][j2] + l2 * R[i2][j2]);
             const double num = dist - ra - rb;  // gap times |L|
-            if (num > 0 && num * num > slopSq * lenSq) return false;
+            // Only a gap wider than the largest so far can raise it.
+            if (Measure && num > 0 && num * num > out.maxSep * std::fabs(out.maxSep) * lenSq)
+                out.maxSep = num / std::sqrt(lenSq);
+            if (num > 0 && num * num > slopSq * lenSq) {
+                if (!Measure) return false;
+                touching = false;
+            }
             if (Track) {
                 double sep = num / std::sqrt(lenSq);
                 if (sep > out.edgeSep) {
@@ -113,7 +134,7 @@ bool Separation(const Frame& A, const Frame& B, SatResult& out) {
             }
         }
     }
-    return true;
+    return touching;
 }
 
 // Collects contact points, merging near duplicates and keeping the deepest first.
@@ -317,16 +338,23 @@ Reference MakeReference(const Frame& A, const Frame& B, int face) {
 
 double TouchSlop(const OrientedBox& a, const OrientedBox& b) { return Slop(Load(a), Load(b)); }
 
+bool BoxesTouch(const OrientedBox& a, const OrientedBox& b, double& gap) {
+    SatResult r;
+    const bool touching = Separation<Sat::Measure>(Load(a), Load(b), r);
+    gap = r.maxSep;
+    return touching;
+}
+
 bool BoxesTouch(const OrientedBox& a, const OrientedBox& b) {
     SatResult r;
-    return Separation<false>(Load(a), Load(b), r);
+    return Separation<Sat::Check>(Load(a), Load(b), r);
 }
 
 bool BoxContact(const OrientedBox& a, const OrientedBox& b, ContactPoints& out) {
     out.count = 0;
     const Frame A = Load(a), B = Load(b);
     SatResult sat;
-    if (!Separation<true>(A, B, sat)) return false;
+    if (!Separation<Sat::Track>(A, B, sat)) return false;
 
     const double slop = sat.slop;
     PointSet points(4.0 * slop);

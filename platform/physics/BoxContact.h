@@ -35,6 +35,11 @@ struct ContactPoints {
 // True when the boxes touch under the rule above.
 bool BoxesTouch(const OrientedBox& a, const OrientedBox& b);
 
+// As BoxesTouch, and `gap` is the widest gap along the 15 axes (negative when every axis
+// overlaps): the boxes are at least that far apart along a fixed direction, so a box that
+// then moves no point by more than x keeps a gap of at least gap - x along it.
+bool BoxesTouch(const OrientedBox& a, const OrientedBox& b, double& gap);
+
 // As BoxesTouch; when they touch, fills `out` with the contact points (count >= 1).
 // When apart, out.count is 0.
 bool BoxContact(const OrientedBox& a, const OrientedBox& b, ContactPoints& out);

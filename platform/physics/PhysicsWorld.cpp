@@ -346,6 +346,10 @@ constexpr double kThinnestFloor = 1e-3;  // a flat box spaces the poses as one t
 // A sweep whose turn does not bring the last step's boxes to the boxes set now (by more
 // than this) was told wrong, and the body is tested where it is instead.
 constexpr double kTurnMismatch = 1e-3;
+// How far a pose computed along the turn may lie from the same pose set exactly.
+constexpr double kPoseRounding = 1e-4;
+// Room beyond the balls round two boxes for the touch slop and the rounding of the poses.
+constexpr double kMeetMargin = 1e-3;
 
 double ThinnestHalf(const OrientedBox& b, double thinnest) {
     for (int k = 0; k < 3; ++k)
@@ -395,6 +399,8 @@ void PhysicsWorld::Sweep(const BodyState& b) {
         const uint32_t selfBit = 1u << s.layer;
         _rest.Query(Union(_turned[i].SweptBounds(b.radians), s.bounds), [&](const SweepIndex::Entry& e) {
             if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
+            if (!_turned[i].MayMeet(_slots[e.index].box, b.radians, kMeetMargin) && !s.bounds.Overlaps(e.bounds))
+                return;
             _candidates.push_back({uint32_t(i), e.index});
             thinnest = ThinnestHalf(_slots[e.index].box, thinnest);
         });
@@ -425,22 +431,40 @@ void PhysicsWorld::Sweep(const BodyState& b) {
         const Pair p{b.id, IdOf(m), IdOf(c.other)};
         bool touching = WasTouching(p);
         if (touching) _walkedFromTouching.push_back(p);
-        // Beyond this face gap a pose is apart with room for the rounding of the poses.
-        const double margin = TouchSlop(s.box, o.box) + 1e-4;
+        // A pose is skipped only when it is apart, or touching, with room for the rounding
+        // of the poses; the last one, the box set now, is always tested.
+        const double margin = TouchSlop(s.box, o.box) + kPoseRounding;
         const double travel = turned.Reach() * perPose;  // the most any point moves from pose to pose
+        // Poses ahead that a gap (or a depth) of `room` still covers when the points that
+        // matter move `step` a pose: the status cannot change before the pose this far on.
+        auto ahead = [&](double room, double step) {
+            return step > 0 && room > step ? int(std::min(std::floor(room / step), double(poses))) : 1;
+        };
         for (int k = 1; k <= poses;) {
             const OrientedBox box = k == poses ? s.box : turned.At(_cos[size_t(k)], _sin[size_t(k)]);
-            const double gap = FaceGap(box, o.box);
-            int next = k + 1;
-            bool now;
-            if (gap > margin) {
-                // The resting box's face normals stay put, so the gap along them closes by
-                // at most `travel` a pose: every pose before this many is apart as well.
-                now = false;
-                const double ahead = travel > 0 ? std::floor((gap - margin) / travel) : double(poses);
-                if (ahead > 1) next = int(std::min(double(k) + ahead, double(poses) + 1));
+            const double apart = turned.AngleApart(box, o.box, margin);
+            int skip = 1;
+            bool now = false;
+            if (apart >= 0) {
+                // The resting box's face normals stay put: the gap along one of them closes
+                // no faster than its bound.
+                skip = ahead(apart, perPose);
             } else {
-                now = BoxesTouch(box, o.box);
+                double gap;
+                now = BoxesTouch(box, o.box, gap);
+                if (!now) {
+                    // The same holds for every axis of the test, frozen where it is now.
+                    skip = ahead(gap - margin, travel);
+                } else {
+                    // A point of both boxes keeps them touching while it stays in the
+                    // resting one, less the rounding of the poses.
+                    Vector3d point;
+                    if (CommonPoint(box, o.box, point) > kPoseRounding) {
+                        OrientedBox inner = o.box;
+                        for (int a = 0; a < 3; ++a) inner.halfExtents[a] -= float(kPoseRounding);
+                        skip = ahead(turned.AngleInside(point, inner), perPose);
+                    }
+                }
             }
             if (now != touching) {
                 const float along = float(double(k) / poses);
@@ -451,7 +475,7 @@ void PhysicsWorld::Sweep(const BodyState& b) {
                     AddEnd(p, along, after);
                 touching = now;
             }
-            k = next;
+            k = k < poses ? std::min(k + skip, poses) : poses + 1;
         }
         if (touching) _touching.push_back(p);
     }

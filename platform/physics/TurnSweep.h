@@ -18,17 +18,33 @@ public:
     double Reach() const { return _reach; }
     // Bounds holding the box at every pose of a turn from 0 to `angle` (either sign, any size).
     Aabb SweptBounds(double angle) const;
+    // False when no pose of a turn from 0 to `angle` comes within `margin` of `fixed`: the
+    // balls round both boxes, taken in distance from the axis, along it and in angle about it.
+    bool MayMeet(const OrientedBox& fixed, double angle, double margin) const;
+    // The largest angle (radians) through which a point of the box (world space, at a pose
+    // of the turn) stays in `fixed`, whose faces it lies `depth` inside or deeper; either
+    // direction of the turn. Bounds each face plane's approach on its own: the point moves
+    // along a circle, closing on a plane with normal n by at most
+    // t |n . (axis x r)| + t^2/2 |n . r| over an angle t (r: the point off the axis).
+    double AngleInside(Vector3d point, const OrientedBox& fixed) const;
+    // With the box at a pose of the turn given by `at`: the largest angle (radians, either
+    // direction) through which some face normal of `fixed` keeps them more than `margin`
+    // apart, by the same bound for the box's every point; negative when no face normal
+    // holds them that far apart at `at` itself.
+    double AngleApart(const OrientedBox& at, const OrientedBox& fixed, double margin) const;
 
 private:
     // Centre and axes, each split into the part along the turn axis, the part across it,
     // and the axis crossed with it: v(angle) = along + across cos + crossed sin.
     Vector3d _along[4], _across[4], _crossed[4];
-    Vector3d _pivot;
+    Vector3d _pivot, _axis;
     Vector3 _half;
     double _reach = 0;
+    double _ballRadius = 0;  // of the ball round the box, about its centre
 };
 
-// The largest gap between the boxes along the three face normals of `fixed`: when it
-// exceeds the touch slop the boxes are apart (BoxContact.h), and while `moving` turns by
-// an angle a it shrinks by at most moving's reach times a, since these normals stay put.
-double FaceGap(const OrientedBox& moving, const OrientedBox& fixed);
+// A point of `moving` that lies in `fixed`, and its depth there: the least distance from it
+// to a face plane of `fixed` (negative when even the best point tried lies outside). Both
+// boxes hold the point, so they touch (BoxContact.h) for as long as it moves less than the
+// depth: a turn keeps them touching through any angle below depth / (its distance from the axis).
+double CommonPoint(const OrientedBox& moving, const OrientedBox& fixed, Vector3d& point);
