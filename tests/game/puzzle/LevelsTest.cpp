@@ -17,24 +17,34 @@ namespace {
 struct LevelScript {
     std::string name;
     int number;  // place in the level list, from 1
-    std::vector<PuzzleWorld::Tap> taps;
-    std::vector<std::string> crashesAtStart;
 };
 
-// The main scene's list, each level with the solver's taps, a tap each second: every
-// swing, root removal and finish step of one tap is over by then.
+// The main scene's list. The parameters are made when the test program starts, in every
+// process ctest runs, so they hold only the names; each test asks the solver about its own
+// level.
 std::vector<LevelScript> Scripts() {
     std::vector<LevelScript> out;
     LevelList list;
     std::string error;
     if (!ReadLevelList(Resources::DefaultRoot(), list, error)) return out;
-    for (size_t i = 0; i < list.names.size(); ++i) {
-        LevelTarget target{list.names[i], static_cast<int>(i) + 1, list.names, Resources::DefaultRoot(), {}};
-        LevelAnalysis a = AnalyseLevel(target, false);
-        LevelScript script{list.names[i], target.number, {}, a.figures.crashMovesAtStart};
-        for (size_t k = 0; k < a.figures.solution.size(); ++k) script.taps.push_back({0.2 + static_cast<double>(k), a.figures.solution[k]});
-        out.push_back(script);
-    }
+    for (size_t i = 0; i < list.names.size(); ++i) out.push_back({list.names[i], static_cast<int>(i) + 1});
+    return out;
+}
+
+struct Solved {
+    std::vector<PuzzleWorld::Tap> taps;  // the solver's win, a tap each second: every swing,
+                                         // root removal and finish step of one tap is over by then
+    std::vector<std::string> crashesAtStart;
+};
+
+Solved Solve(const LevelScript& script) {
+    LevelList list;
+    std::string error;
+    ReadLevelList(Resources::DefaultRoot(), list, error);
+    LevelTarget target{script.name, script.number, list.names, Resources::DefaultRoot(), {}};
+    LevelAnalysis a = AnalyseLevel(target, false);
+    Solved out{{}, a.figures.crashMovesAtStart};
+    for (size_t k = 0; k < a.figures.solution.size(); ++k) out.taps.push_back({0.2 + static_cast<double>(k), a.figures.solution[k]});
     return out;
 }
 
@@ -54,7 +64,8 @@ TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
     // The tutorial's second turner is tappable only once the guide has seen the first one
     // turn; it is played with the real scene's guide in TutorialLevelRun instead.
     if (script.name == "Tutorial") return;
-    ASSERT_FALSE(script.taps.empty()) << "the solver finds no win";
+    const Solved solved = Solve(script);
+    ASSERT_FALSE(solved.taps.empty()) << "the solver finds no win";
     for (double dt : kPlayFrameTimes) {
         SCOPED_TRACE(testing::Message() << script.name << " at 1/" << std::lround(1 / dt) << " s");
         LogCapture log;
@@ -63,7 +74,7 @@ TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
         ASSERT_NE(w.Level(), nullptr);
         EXPECT_EQ(w.Level()->GetGameObject()->GetName(), script.name);
         w.StartLevel();
-        w.Play(script.taps, 3, [&](const PuzzleWorld::Tap& tap) {
+        w.Play(solved.taps, 3, [&](const PuzzleWorld::Tap& tap) {
             EXPECT_TRUE(StartTouches(*w.FindTurner(tap.object), *w.Level()->GetGameObject()).empty())
                 << "before " << tap.object << Describe(StartTouches(*w.FindTurner(tap.object), *w.Level()->GetGameObject()));
             EXPECT_FALSE(w.Level()->isBlocked) << "tap on " << tap.object << " would be ignored";
@@ -71,7 +82,7 @@ TEST_P(ShippedLevel, WonByItsScriptAtEveryFrameTime) {
         EXPECT_TRUE(w.Raised("OnLevelCompleted"));
         EXPECT_FALSE(w.Raised("OnLevelFailed"));
         EXPECT_EQ(PuzzleWorld::Count(w.sounds, "hit"), 0);
-        EXPECT_EQ(PuzzleWorld::Count(w.sounds, "rotate"), static_cast<int>(script.taps.size()));
+        EXPECT_EQ(PuzzleWorld::Count(w.sounds, "rotate"), static_cast<int>(solved.taps.size()));
         EXPECT_EQ(Prefs::GetInt("level"), script.number == static_cast<int>(kLevelNames.size()) ? kLoopLevelNumber : script.number + 1);
         EXPECT_EQ(log.Count(LogSeverity::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
     }
@@ -95,7 +106,7 @@ TEST_P(ShippedLevel, NoSwingStartsTouchingAtTheAuthoredPose) {
 
 // A tap the solver says crashes at the start costs a life in the game.
 TEST_P(ShippedLevel, EachCrashTapAtTheStartCrashes) {
-    for (const std::string& tap : GetParam().crashesAtStart) {
+    for (const std::string& tap : Solve(GetParam()).crashesAtStart) {
         SCOPED_TRACE(tap);
         PuzzleWorld w({.levelNumber = GetParam().number});
         w.BootMainScene();
