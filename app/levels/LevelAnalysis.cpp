@@ -106,6 +106,9 @@ LevelAnalysis AnalyseLevel(const LevelTarget& target, bool check, double dt) {
                 std::vector<BrokenRule> authoring;
                 AuthoringRules(player.Complaints(), authoring);
                 for (auto& r : authoring) add(r);
+                std::vector<Levels::Finding> palettes;
+                Levels::SharedPalettes(*level, palettes);
+                for (const Levels::Finding& f : palettes) add({"[start]", f.objects, f.rule});
             }
         }
         if (!check) return;

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxContact.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,5 +133,24 @@ void ViewFit(const GameObject& level, Vector2 center, float cameraSize, float as
             out.push_back({PathInLevel(*c->GetGameObject(), level), buf});
         }
     }
+}
+void SharedPalettes(const GameObject& level, std::vector<Finding>& out) {
+    std::vector<Root*> roots;
+    level.GetComponentsInChildren<Root>(roots);
+    // Two materials look alike when they are one asset or carry one colour.
+    auto same = [](const std::shared_ptr<Material>& a, const std::shared_ptr<Material>& b) {
+        if (!a || !b) return false;
+        return a == b || (a->color.r == b->color.r && a->color.g == b->color.g && a->color.b == b->color.b);
+    };
+    for (size_t i = 0; i < roots.size(); ++i)
+        for (size_t j = i + 1; j < roots.size(); ++j) {
+            bool shared = false;
+            for (const auto& a : roots[i]->materials)
+                for (const auto& b : roots[j]->materials) shared = shared || same(a, b);
+            if (shared)
+                out.push_back({PathInLevel(*roots[i]->GetGameObject(), level) + ", " +
+                                   PathInLevel(*roots[j]->GetGameObject(), level),
+                               "the palettes share a colour"});
+        }
 }
 }  // namespace Levels

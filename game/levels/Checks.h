@@ -28,6 +28,11 @@ void StartTouches(Turner& tapped, const GameObject& level, std::vector<Finding>&
 // The same for every turner of a root still in play.
 void StartTouchesOfLevel(const GameObject& level, std::vector<Finding>& out);
 
+// Pairs of roots whose palettes share a colour. From the 22nd level played on each root
+// draws from its palette, and two roots in one colour would no longer tell the player whose
+// socket is whose.
+void SharedPalettes(const GameObject& level, std::vector<Finding>& out);
+
 // Pieces (every collider but the tap areas) reaching outside a view of half-height
 // `cameraSize` and width aspect × height, centred on `center`.
 void ViewFit(const GameObject& level, Vector2 center, float cameraSize, float aspect, std::vector<Finding>& out);

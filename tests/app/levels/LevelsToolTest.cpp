@@ -72,6 +72,11 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
          "Draft [start]: Yellow/Arm/Y1/Pipe, Yellow/Socket: touch at rest"},
         {"a piece outside the view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 2"), 1,
          "outside the 9:16 view of cameraSize 2"},
+        {"two roots whose palettes share a colour",
+         Replace(Level01(), "\"template\": \"Blocks/Yellow/Root\",",
+                 "\"template\": \"Blocks/Blue/Root\", \"children\": [{\"template\": \"Blocks/Blue/Body\", \"position\": [2, 2, 0]}]}, "
+                 "{\"template\": \"Blocks/Yellow/Root\", \"fields\": {\"Root\": {\"materials\": [{\"asset\": \"Materials/Yellow\"}, {\"asset\": \"Materials/Sky\"}]}},"),
+         1, "Draft [start]: Blue, Yellow: the palettes share a colour"},
         {"a damaged file", "{\"name\": \"Level01\", \"children\": [", 2, "Draft.json: "},
     };
     TempFolder folder("levels-tool");
