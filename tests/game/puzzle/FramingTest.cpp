@@ -103,7 +103,7 @@ TEST(Framing, ASmallLevelKeepsItsCameraSizeAndIsCentredInTheFreePart) {
 }
 
 TEST(Framing, TheLevelIsFramedAgainWhenTheScreenTurns) {
-    PuzzleWorld w({.levelNumber = 6});  // Level05: the widest
+    PuzzleWorld w({.levelNumber = 5});  // Level04: the widest
     w.BootMainScene();
     w.StartLevel();
     const float portraitSize = w.camera->orthographicSize;

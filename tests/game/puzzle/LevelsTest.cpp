@@ -166,7 +166,7 @@ TEST(ShippedLevels, WrongOrderCrashesAndTheLevelIsStillWon) {
 // The chain of three roots at two lives: each wrong first tap costs a life, the second one
 // fails the level.
 TEST(ShippedLevels, TwoWrongTapsInTheChainFailIt) {
-    PuzzleWorld w({.levelNumber = 5});
+    PuzzleWorld w({.levelNumber = 8});
     w.BootMainScene();
     w.StartLevel();
     w.Play({{0.2, "G1"}, {1.2, "B1"}}, 2);

@@ -19,7 +19,7 @@ Vector2 CentreOf(PuzzleWorld& w, const std::string& path) {
 TEST(ResultPanels, HoldEveryPressWhileARunningSwingStillEnds) {
     for (bool failed : {true, false}) {
         SCOPED_TRACE(failed ? "Fail" : "Win");
-        PuzzleWorld w({.levelNumber = 5});  // Level04: three roots, so one swing does not finish it
+        PuzzleWorld w({.levelNumber = 8});  // Level07: three roots, so one swing does not finish it
         w.BootMainScene();
         w.StartLevel();
         w.TapNow("P1");

@@ -66,7 +66,7 @@ TEST(SimulatedLevels, EachScriptWinsItsLevel) {
         int roots;
     } cases[] = {
         {1, {"Turner1", "Turner2"}, 2, 2}, {2, {"Y1"}, 1, 1},         {3, {"P1", "B1"}, 2, 2},
-        {4, {"G2", "G3"}, 1, 1},           {5, {"P1", "B1", "G1"}, 3, 3}, {6, {"Y2", "P1", "Y1"}, 3, 2},
+        {4, {"G2", "G1"}, 1, 1},           {5, {"Y2", "P1", "Y1"}, 3, 2}, {8, {"P1", "B1", "G1"}, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -79,7 +79,7 @@ TEST(SimulatedLevels, EachScriptWinsItsLevel) {
         int win = r.Frame("active", "object", "Win");
         ASSERT_GT(win, 0);
         EXPECT_EQ(r.Frame("analytics", "call", "completed"), win + 45);  // 0.75 s at 60 frames a second
-        EXPECT_EQ(r.lines.back()["settings"]["level"].get<int>(), c.level == 6 ? 2 : c.level + 1);
+        EXPECT_EQ(r.lines.back()["settings"]["level"].get<int>(), c.level + 1);
     }
 }
 
@@ -97,16 +97,16 @@ TEST(SimulatedLevels, WrongTapsFailTheLevel) {
 // and the one it met: a crash, a seat, the seated arm's own socket swallowed when it swings
 // again, and the unseat as its tip leaves.
 TEST(SimulatedLevels, TheTraceNamesBothPiecesOfEveryContact) {
-    SimRun r = Play(6, {"Y1", "Y2", "Y2"}, 300);
+    SimRun r = Play(5, {"Y1", "Y2", "Y2"}, 300);
     ASSERT_EQ(r.code, 0) << r.err;
     struct Line {
         const char *event, *a, *b, *verdict;
     };
     const Line expected[] = {
-        {"begin", "Level05/Yellow/LeftArm/Y1/Pipe", "Level05/Pink/Body/Block", "crash"},
-        {"begin", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "seat"},
-        {"begin", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "ignored"},
-        {"end", "Level05/Yellow/RightArm/Y2/Pipe", "Level05/Yellow/RightSocket", "unseat"},
+        {"begin", "Level04/Yellow/LeftArm/Y1/Pipe", "Level04/Pink/Body/Block", "crash"},
+        {"begin", "Level04/Yellow/RightArm/Y2/Pipe", "Level04/Yellow/RightSocket", "seat"},
+        {"begin", "Level04/Yellow/RightArm/Y2/Pipe", "Level04/Yellow/RightSocket", "ignored"},
+        {"end", "Level04/Yellow/RightArm/Y2/Pipe", "Level04/Yellow/RightSocket", "unseat"},
     };
     std::vector<const Json*> contacts;
     for (const Json& l : r.lines)
