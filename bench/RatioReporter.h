@@ -5,6 +5,8 @@
 // looked up by name with its arguments ("Step/300", "BM_GroupRun/64000/1", "BM_SimFrame").
 #include <benchmark/benchmark.h>
 
+#include "app/lib/AllTypes.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -52,8 +54,10 @@ private:
     std::map<std::string, double> _times, _medians;
 };
 
-// The whole main of a benchmark program: runs what the command line selects, then the summary.
+// The whole main of a benchmark program: registers the types, runs what the command line
+// selects, then the summary.
 inline int RunBenchmarks(int argc, char** argv, RatioReporter::Summary summary) {
+    if (!RegisterAllTypes()) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(std::move(summary));

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/lib/AllTypes.h"
 #include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         std::fputs("rootswing: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
         return kExitNoWindow;
     }
+    if (!RegisterAllTypes()) return 1;
     GlfwWindow window;
     if (!window.Open()) return kExitNoWindow;  // the window has said why, in one line
     // Baked here, on the one thread: the atlas cache and the log it may write to are not

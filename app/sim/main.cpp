@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AllTypes.h"
 #include "app/lib/Simulator.h"
 
 int main(int argc, char** argv) {
+    if (!RegisterAllTypes()) return 1;
     std::vector<std::string> args(argv + 1, argv + argc);
     SimArguments parsed = ParseSimArguments(args);
     if (!parsed.ok) {

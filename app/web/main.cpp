@@ -16,6 +16,7 @@
 #include "PointerInput.h"
 #include "TestHook.h"
 #include "WebPage.h"
+#include "app/lib/AllTypes.h"
 #include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
@@ -90,6 +91,10 @@ bool CreateContext() {
 
 int main() {
     WebPage::SendLogToConsole();
+    if (!RegisterAllTypes()) {
+        WebPage::ShowFailure("The game could not start: see the console.");
+        return 0;
+    }
     Resources::SetRoot(kAssetsRoot);
     Prefs::SetStore(std::make_unique<LocalStoragePrefsStore>());
     Analytics::SetSink(std::make_unique<LocalStorageAnalyticsSink>());

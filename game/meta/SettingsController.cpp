@@ -1,9 +1,9 @@
 #include "SettingsController.h"
 
+#include "SoundSettings.h"
 #include "kit/audio/ZestAudio.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/core/Transform.h"
@@ -12,12 +12,8 @@ RS_REGISTER_COMPONENT(SettingsController, Component)
 
 using ZestWorks::ZestAudio;
 
-namespace {
-constexpr int kOn = 1;
-constexpr int kOff = 0;
-constexpr std::string_view kSound = "sound";
-constexpr std::string_view kMusic = "music";
-}  // namespace
+using SoundSettings::kMusic;
+using SoundSettings::kSound;
 
 void SettingsController::Reflect(TypeBuilder<SettingsController>& t) {
     t.Field("soundToggle", &SettingsController::soundToggle)
@@ -32,15 +28,11 @@ void SettingsController::Reflect(TypeBuilder<SettingsController>& t) {
         .Operation("OnClosePressed", &SettingsController::OnClosePressed);
 }
 
-bool SettingsController::GetValue(std::string_view option) { return Prefs::GetInt(option, kOn) == kOn; }
+bool SettingsController::GetValue(std::string_view option) { return SoundSettings::GetValue(option); }
 
-void SettingsController::SetValue(std::string_view option, bool value) { Prefs::SetInt(option, value ? kOn : kOff); }
+void SettingsController::SetValue(std::string_view option, bool value) { SoundSettings::SetValue(option, value); }
 
-bool SettingsController::ToggleValue(std::string_view option) {
-    const bool newState = Prefs::GetInt(option, kOn) != kOn;
-    Prefs::SetInt(option, newState ? kOn : kOff);
-    return newState;
-}
+bool SettingsController::ToggleValue(std::string_view option) { return SoundSettings::ToggleValue(option); }
 
 void SettingsController::PlayClick() {
     if (ZestAudio::lib) ZestAudio::Play(ZestAudio::lib->buttonPress);

@@ -1,8 +1,6 @@
 #pragma once
-// The settings panel's component, and the store of the two persisted sound switches:
-// "sound" (effects) and "music" (soundtrack). A switch is on exactly when its integer is 1;
-// an absent key reads as 1. Every call goes to the persisted settings, nothing is cached.
-// Includes only the platform layer, so that the kit's audio player can read the switches.
+// The settings panel's component, with the sound switches' store (SoundSettings.h) behind
+// its static read.
 //
 // The panel: the component sits on the panel's top object and shows or hides it. Its
 // operations are called by the panel's buttons; each plays the button click, the switches

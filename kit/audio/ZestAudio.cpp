@@ -2,7 +2,7 @@
 
 #include "platform/core/TraceHooks.h"
 
-#include "game/meta/SettingsController.h"
+#include "game/meta/SoundSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -132,10 +132,10 @@ void ZestAudio::StartSoundtrack(const ZestMusicClip& soundtrack) {
     if (source->IsPlaying()) ReportMusic(true);  // a soundtrack without a clip stays silent
 }
 
-void ZestAudio::OnSoundToggled() { isSfxActive = SettingsController::GetValue("sound"); }
+void ZestAudio::OnSoundToggled() { isSfxActive = SoundSettings::GetValue(SoundSettings::kSound); }
 
 void ZestAudio::OnMusicToggled() {
-    isMusicActive = SettingsController::GetValue("music");
+    isMusicActive = SoundSettings::GetValue(SoundSettings::kMusic);
     AudioSource* source = _soundtrackSource.Get();
     if (isMusicActive) {
         if (source && source->clip && !source->IsPlaying()) {

@@ -54,7 +54,7 @@ public:
 
     Json AssetJson(const Asset& asset) {
         Json j{{"type", asset.GetType().name}, {"name", asset.name}};
-        Json fields = FieldWriter::Write(asset.GetType(), dynamic_cast<void*>(const_cast<Asset*>(&asset)), *this);
+        Json fields = FieldWriter::Write(asset.GetType(), static_cast<Asset*>(const_cast<Asset*>(&asset)), *this);
         if (!fields.empty()) j["fields"] = std::move(fields);
         return j;
     }
@@ -78,7 +78,7 @@ public:
             if (!c->IsAlive() || !type.cppType || *type.cppType != typeid(*c)) continue;
             Json cj{{"type", type.name}};
             if (!c->IsEnabled()) cj["enabled"] = false;
-            Json fields = FieldWriter::Write(type, dynamic_cast<void*>(c), *this);
+            Json fields = FieldWriter::Write(type, static_cast<Component*>(c), *this);
             if (!fields.empty()) cj["fields"] = std::move(fields);
             components.push_back(std::move(cj));
         }

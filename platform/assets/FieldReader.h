@@ -33,6 +33,7 @@ public:
 namespace FieldReader {
 // Reads every value into obj's fields of type, then fails on a value that no field took
 // ("unknown field"). Fields without a value keep what they hold.
+// obj is the erased object of FieldOwner (Reflection.h).
 void ReadInto(const TypeInfo& type, void* obj, std::vector<FieldValue>& values, FieldResolver& resolver);
 // The values of a JSON object, each bound for the field named by its key.
 std::vector<FieldValue> ValuesOf(const Json& object, const std::string* file, const std::string& place,

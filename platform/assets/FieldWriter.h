@@ -14,6 +14,7 @@ public:
 };
 
 namespace FieldWriter {
-// obj must point at the most derived object (dynamic_cast<void*>).
+// obj is the erased object of FieldOwner (Reflection.h): a component's Component part,
+// an asset's Asset part, or a plain struct.
 Json Write(const TypeInfo& type, void* obj, FieldNamer& namer);
 }  // namespace FieldWriter

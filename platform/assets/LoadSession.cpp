@@ -139,7 +139,7 @@ std::shared_ptr<Asset> LoadSession::ReadAsset(const Json& j, const std::string& 
     asset->name = std::move(name);
     if (fields) {
         auto values = FieldReader::ValuesOf(*fields, &file, FieldReader::Child(place, "fields"), nullptr);
-        FieldReader::ReadInto(*type, dynamic_cast<void*>(asset.get()), values, *this);
+        FieldReader::ReadInto(*type, static_cast<Asset*>(asset.get()), values, *this);
     }
     return _failed ? nullptr : asset;
 }

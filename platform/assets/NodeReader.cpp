@@ -373,7 +373,7 @@ void NodeReader::SetFields(NodeSpec& s) {
         std::vector<FieldValue> values;
         values.reserve(cs.fields.size());
         for (const FieldSpec& f : cs.fields) values.push_back({f.name, f.value, f.file, f.place, f.base});
-        FieldReader::ReadInto(*cs.type, dynamic_cast<void*>(cs.built), values, *this);
+        FieldReader::ReadInto(*cs.type, static_cast<Component*>(cs.built), values, *this);
         if (Failed()) return;
     }
     for (auto& c : s.children) {

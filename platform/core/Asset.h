@@ -28,8 +28,8 @@ template <class T>
 struct HasOwnReflect<T, std::void_t<decltype(static_cast<void (*)(TypeBuilder<T>&)>(&T::Reflect))>> : std::true_type {};
 
 template <class T, class Base>
-TypeInfo& RegisterAssetType(const char* name) {
-    TypeInfo& info = TypeRegistry::Add(name);
+void DescribeAssetType(TypeInfo& info, const char* name) {
+    info.name = name;
     if constexpr (!std::is_same_v<T, Base>) info.base = &Base::StaticType();
     info.cppType = &typeid(T);
     if constexpr (std::is_default_constructible_v<T>) {
@@ -39,7 +39,6 @@ TypeInfo& RegisterAssetType(const char* name) {
         TypeBuilder<T> b(info);
         T::Reflect(b);
     }
-    return info;
 }
 }  // namespace asset_detail
 
@@ -53,7 +52,10 @@ private:
 
 #define RS_REGISTER_ASSET(T, Base)                                                  \
     const TypeInfo& T::StaticType() {                                               \
-        static TypeInfo& info = asset_detail::RegisterAssetType<T, Base>(#T);       \
+        static const TypeInfo info = [] {                                           \
+            TypeInfo i;                                                             \
+            asset_detail::DescribeAssetType<T, Base>(i, #T);                        \
+            return i;                                                               \
+        }();                                                                        \
         return info;                                                                \
-    }                                                                               \
-    [[maybe_unused]] static const bool rs_registered_##T = (T::StaticType(), true);
+    }

@@ -91,8 +91,8 @@ template <class T>
 struct HasOwnReflect<T, std::void_t<decltype(static_cast<void (*)(TypeBuilder<T>&)>(&T::Reflect))>> : std::true_type {};
 
 template <class T, class Base>
-TypeInfo& RegisterComponentType(const char* name) {
-    TypeInfo& info = TypeRegistry::Add(name);
+void DescribeComponentType(TypeInfo& info, const char* name) {
+    info.name = name;
     if constexpr (!std::is_same_v<T, Base>) info.base = &Base::StaticType();
     info.phases = PhasesOf<T>();
     info.cppType = &typeid(T);
@@ -103,12 +103,13 @@ TypeInfo& RegisterComponentType(const char* name) {
         TypeBuilder<T> b(info);
         T::Reflect(b);
     }
-    return info;
 }
 }  // namespace component_detail
 
-// In the class body: RS_COMPONENT(Turner). In one .cpp: RS_REGISTER_COMPONENT(Turner, Component).
-// Fields and button operations come from an optional static void Reflect(TypeBuilder<T>&).
+// In the class body: RS_COMPONENT(Turner). In one .cpp: RS_REGISTER_COMPONENT(Turner, Component),
+// which defines the type's description; loading finds it by name once a program registers
+// it (RegisterTypes<Turner>()). Fields and button operations come from an optional static
+// void Reflect(TypeBuilder<T>&).
 #define RS_COMPONENT(T)                                                   \
 public:                                                                   \
     static const TypeInfo& StaticType();                                  \
@@ -118,10 +119,13 @@ private:
 
 #define RS_REGISTER_COMPONENT(T, Base)                                                      \
     const TypeInfo& T::StaticType() {                                                       \
-        static TypeInfo& info = component_detail::RegisterComponentType<T, Base>(#T);       \
+        static const TypeInfo info = [] {                                                   \
+            TypeInfo i;                                                                     \
+            component_detail::DescribeComponentType<T, Base>(i, #T);                        \
+            return i;                                                                       \
+        }();                                                                                \
         return info;                                                                        \
-    }                                                                                       \
-    [[maybe_unused]] static const bool rs_registered_##T = (T::StaticType(), true);
+    }
 
 // A plain struct with registered fields (list elements, nested settings).
 #define RS_STRUCT(T) \
@@ -130,15 +134,15 @@ public:              \
 
 #define RS_REGISTER_STRUCT(T)                              \
     const TypeInfo& T::StaticType() {                      \
-        static TypeInfo& info = [] () -> TypeInfo& {        \
-            TypeInfo& i = TypeRegistry::Add(#T);           \
+        static const TypeInfo info = [] {                  \
+            TypeInfo i;                                    \
+            i.name = #T;                                   \
             TypeBuilder<T> b(i);                           \
             T::Reflect(b);                                 \
             return i;                                      \
         }();                                               \
         return info;                                       \
-    }                                                      \
-    [[maybe_unused]] static const bool rs_registered_##T = (T::StaticType(), true);
+    }
 
 // The component templates need GameObject; every includer of Component.h gets both.
 #include "GameObject.h"

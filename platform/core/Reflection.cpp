@@ -1,5 +1,7 @@
 #include "Reflection.h"
 
+#include "Log.h"
+
 #include <unordered_map>
 
 void TypeInfo::VisitAll(void* obj, FieldVisitor& v) const {
@@ -31,7 +33,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 namespace {
 struct Registry {
-    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName;
+    std::unordered_map<std::string, const TypeInfo*> byName;
     std::vector<const TypeInfo*> all;
 };
 Registry& GetRegistry() {
@@ -44,17 +46,18 @@ namespace TypeRegistry {
 const TypeInfo* Find(const std::string& name) {
     auto& r = GetRegistry();
     auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second.get();
+    return it == r.byName.end() ? nullptr : it->second;
 }
-TypeInfo& Add(const std::string& name) {
+bool Register(const TypeInfo& type) {
     auto& r = GetRegistry();
-    auto& slot = r.byName[name];
-    if (!slot) {
-        slot = std::make_unique<TypeInfo>();
-        slot->name = name;
-        r.all.push_back(slot.get());
+    auto [it, added] = r.byName.try_emplace(type.name, &type);
+    if (added) {
+        r.all.push_back(&type);
+        return true;
     }
-    return *slot;
+    if (it->second == &type) return true;
+    Log::Error("Type \"" + type.name + "\" is registered twice: the second one is refused.");
+    return false;
 }
 const std::vector<const TypeInfo*>& All() { return GetRegistry().all; }
 }  // namespace TypeRegistry

@@ -73,6 +73,7 @@ public:
 // Maps references from a source tree to its copy.
 using RefRemap = std::function<Object*(Object*)>;
 
+// Field operations take the erased object described at FieldOwner below.
 struct FieldInfo {
     std::string name;
     virtual ~FieldInfo() = default;
@@ -104,11 +105,23 @@ struct TypeInfo {
     bool IsA(const TypeInfo& other) const;
 };
 
+// The types that loading can name. A type's description exists from its first use
+// (T::StaticType()); it is found by name only once a program registered it, which each
+// program does at start through its layers' RegisterXTypes() calls, before any load.
 namespace TypeRegistry {
 const TypeInfo* Find(const std::string& name);
-TypeInfo& Add(const std::string& name);
+// Registering the same type again does nothing; a different type under a name already
+// taken is refused with an error line, and false tells the program not to start.
+bool Register(const TypeInfo& type);
 const std::vector<const TypeInfo*>& All();
 }  // namespace TypeRegistry
+
+// Registers every type given; false when any was refused (all are still tried, so
+// every clash is reported at once).
+template <class... T>
+bool RegisterTypes() {
+    return (static_cast<int>(TypeRegistry::Register(T::StaticType())) & ... & 1) != 0;
+}
 
 namespace reflection_detail {
 template <class T> struct IsRef : std::false_type {};
@@ -204,15 +217,30 @@ void RemapValue(T& value, const RefRemap& remap) {
     }
 }
 
+// The erased object a field list works on: for a component the address of its Component
+// part, for a data asset that of its Asset part, for a plain struct the struct itself.
+// Going down from that part with static_cast finds each class's own fields wherever the
+// class sits in the object, a mixin base before Component included.
+template <class C>
+C* FieldOwner(void* obj) {
+    if constexpr (std::is_base_of_v<Component, C>) {
+        return static_cast<C*>(static_cast<Component*>(obj));
+    } else if constexpr (std::is_base_of_v<Asset, C>) {
+        return static_cast<C*>(static_cast<Asset*>(obj));
+    } else {
+        return static_cast<C*>(obj);
+    }
+}
+
 template <class C, class M>
 struct FieldInfoT final : FieldInfo {
     M C::*member;
     explicit FieldInfoT(M C::*m) : member(m) {}
     void Copy(const void* src, void* dst) const override {
-        static_cast<C*>(dst)->*member = static_cast<const C*>(src)->*member;
+        FieldOwner<C>(dst)->*member = FieldOwner<C>(const_cast<void*>(src))->*member;
     }
-    void Remap(void* obj, const RefRemap& remap) const override { RemapValue(static_cast<C*>(obj)->*member, remap); }
-    void Visit(void* obj, FieldVisitor& v) const override { VisitValue(v, name.c_str(), static_cast<C*>(obj)->*member); }
+    void Remap(void* obj, const RefRemap& remap) const override { RemapValue(FieldOwner<C>(obj)->*member, remap); }
+    void Visit(void* obj, FieldVisitor& v) const override { VisitValue(v, name.c_str(), FieldOwner<C>(obj)->*member); }
 };
 }  // namespace reflection_detail
 

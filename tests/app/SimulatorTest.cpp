@@ -83,6 +83,7 @@ struct Outcome {
 };
 
 Outcome RunSim(const SimOptions& o) {
+    EXPECT_TRUE(RegisterTypes<SimProbe>());
     std::ostringstream out, err;
     int code = Simulator::Run(o, out, err);
     return {code, out.str(), err.str()};

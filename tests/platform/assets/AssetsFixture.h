@@ -73,6 +73,7 @@ public:
 class AssetsTest : public ::testing::Test {
 protected:
     AssetsTest() : _folder("assets") {
+        EXPECT_TRUE((RegisterTypes<ProbeEntry, AssetsProbe, AssetsOther, AssetsChain>()));
         _previousRoot = Resources::Root();
         Resources::SetRoot(_folder.Path());
         AssetsProbe::awakes = 0;
