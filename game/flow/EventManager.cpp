@@ -9,20 +9,20 @@ RS_REGISTER_COMPONENT(EventManager, Component)
 namespace {
 }
 
-#define RS_HUB_LIST(E)                           \
-    EventManager::List& EventManager::_##E##List() { \
-        static List list;                        \
-        return list;                             \
+#define RS_HUB_LIST(list)                      \
+    EventManager::List& EventManager::list() { \
+        static List l;                         \
+        return l;                              \
     }
-RS_HUB_LIST(OnLevelBuilt)
-RS_HUB_LIST(OnLevelStarted)
-RS_HUB_LIST(OnLevelCompleted)
-RS_HUB_LIST(OnLevelFailed)
-RS_HUB_LIST(OnLevelDestroyed)
-RS_HUB_LIST(OnMainCurrencyIncreased)
-RS_HUB_LIST(OnSideCurrencyIncreased)
-RS_HUB_LIST(OnMainCurrencyDecreased)
-RS_HUB_LIST(OnSideCurrencyDecreased)
+RS_HUB_LIST(_onLevelBuilt)
+RS_HUB_LIST(_onLevelStarted)
+RS_HUB_LIST(_onLevelCompleted)
+RS_HUB_LIST(_onLevelFailed)
+RS_HUB_LIST(_onLevelDestroyed)
+RS_HUB_LIST(_onMainCurrencyIncreased)
+RS_HUB_LIST(_onSideCurrencyIncreased)
+RS_HUB_LIST(_onMainCurrencyDecreased)
+RS_HUB_LIST(_onSideCurrencyDecreased)
 #undef RS_HUB_LIST
 
 void EventManager::Add(List& list, const Callback& cb) { list.push_back(cb); }
@@ -44,9 +44,9 @@ void EventManager::Raise(List& list, const char* name) {
 }
 
 void EventManager::Clear() {
-    for (List* l : {&_OnLevelBuiltList(), &_OnLevelStartedList(), &_OnLevelCompletedList(), &_OnLevelFailedList(),
-                    &_OnLevelDestroyedList(), &_OnMainCurrencyIncreasedList(), &_OnSideCurrencyIncreasedList(),
-                    &_OnMainCurrencyDecreasedList(), &_OnSideCurrencyDecreasedList()})
+    for (List* l : {&_onLevelBuilt(), &_onLevelStarted(), &_onLevelCompleted(), &_onLevelFailed(),
+                    &_onLevelDestroyed(), &_onMainCurrencyIncreased(), &_onSideCurrencyIncreased(),
+                    &_onMainCurrencyDecreased(), &_onSideCurrencyDecreased()})
         l->clear();
 }
 
@@ -54,15 +54,15 @@ size_t EventManager::SubscriberCount(const char* name) {
     struct Entry {
         const char* name;
         List& list;
-    } entries[] = {{"OnLevelBuilt", _OnLevelBuiltList()},
-                   {"OnLevelStarted", _OnLevelStartedList()},
-                   {"OnLevelCompleted", _OnLevelCompletedList()},
-                   {"OnLevelFailed", _OnLevelFailedList()},
-                   {"OnLevelDestroyed", _OnLevelDestroyedList()},
-                   {"OnMainCurrencyIncreased", _OnMainCurrencyIncreasedList()},
-                   {"OnSideCurrencyIncreased", _OnSideCurrencyIncreasedList()},
-                   {"OnMainCurrencyDecreased", _OnMainCurrencyDecreasedList()},
-                   {"OnSideCurrencyDecreased", _OnSideCurrencyDecreasedList()}};
+    } entries[] = {{"OnLevelBuilt", _onLevelBuilt()},
+                   {"OnLevelStarted", _onLevelStarted()},
+                   {"OnLevelCompleted", _onLevelCompleted()},
+                   {"OnLevelFailed", _onLevelFailed()},
+                   {"OnLevelDestroyed", _onLevelDestroyed()},
+                   {"OnMainCurrencyIncreased", _onMainCurrencyIncreased()},
+                   {"OnSideCurrencyIncreased", _onSideCurrencyIncreased()},
+                   {"OnMainCurrencyDecreased", _onMainCurrencyDecreased()},
+                   {"OnSideCurrencyDecreased", _onSideCurrencyDecreased()}};
     for (auto& e : entries)
         if (std::strcmp(e.name, name) == 0) return e.list.size();
     return 0;

@@ -11,20 +11,20 @@
 class EventManager final : public Component {
     RS_COMPONENT(EventManager)
 public:
-#define RS_HUB_EVENT(E)                                                          \
-    static void Subscribe##E(const Callback& cb) { Add(_##E##List(), cb); }      \
-    static void Unsubscribe##E(const Callback& cb) { Remove(_##E##List(), cb); } \
-    static void Raise##E() { Raise(_##E##List(), #E); }
+#define RS_HUB_EVENT(E, list)                                               \
+    static void Subscribe##E(const Callback& cb) { Add(list(), cb); }      \
+    static void Unsubscribe##E(const Callback& cb) { Remove(list(), cb); } \
+    static void Raise##E() { Raise(list(), #E); }
 
-    RS_HUB_EVENT(OnLevelBuilt)
-    RS_HUB_EVENT(OnLevelStarted)
-    RS_HUB_EVENT(OnLevelCompleted)
-    RS_HUB_EVENT(OnLevelFailed)
-    RS_HUB_EVENT(OnLevelDestroyed)
-    RS_HUB_EVENT(OnMainCurrencyIncreased)
-    RS_HUB_EVENT(OnSideCurrencyIncreased)
-    RS_HUB_EVENT(OnMainCurrencyDecreased)
-    RS_HUB_EVENT(OnSideCurrencyDecreased)
+    RS_HUB_EVENT(OnLevelBuilt, _onLevelBuilt)
+    RS_HUB_EVENT(OnLevelStarted, _onLevelStarted)
+    RS_HUB_EVENT(OnLevelCompleted, _onLevelCompleted)
+    RS_HUB_EVENT(OnLevelFailed, _onLevelFailed)
+    RS_HUB_EVENT(OnLevelDestroyed, _onLevelDestroyed)
+    RS_HUB_EVENT(OnMainCurrencyIncreased, _onMainCurrencyIncreased)
+    RS_HUB_EVENT(OnSideCurrencyIncreased, _onSideCurrencyIncreased)
+    RS_HUB_EVENT(OnMainCurrencyDecreased, _onMainCurrencyDecreased)
+    RS_HUB_EVENT(OnSideCurrencyDecreased, _onSideCurrencyDecreased)
 #undef RS_HUB_EVENT
 
     // Told of every raise, subscribed or not (the simulator traces them).
@@ -37,13 +37,13 @@ private:
     static void Add(List& list, const Callback& cb);
     static void Remove(List& list, const Callback& cb);
     static void Raise(List& list, const char* name);
-    static List& _OnLevelBuiltList();
-    static List& _OnLevelStartedList();
-    static List& _OnLevelCompletedList();
-    static List& _OnLevelFailedList();
-    static List& _OnLevelDestroyedList();
-    static List& _OnMainCurrencyIncreasedList();
-    static List& _OnSideCurrencyIncreasedList();
-    static List& _OnMainCurrencyDecreasedList();
-    static List& _OnSideCurrencyDecreasedList();
+    static List& _onLevelBuilt();
+    static List& _onLevelStarted();
+    static List& _onLevelCompleted();
+    static List& _onLevelFailed();
+    static List& _onLevelDestroyed();
+    static List& _onMainCurrencyIncreased();
+    static List& _onSideCurrencyIncreased();
+    static List& _onMainCurrencyDecreased();
+    static List& _onSideCurrencyDecreased();
 };

@@ -33,7 +33,6 @@ public:
     void CheckTargets();
 
     InputManager* GetInputManager() const;
-    const std::vector<Ref<Target>>& Targets() const { return _targets; }
     const std::vector<Ref<Pipe>>& Pipes() const { return _pipes; }
     bool OwnsTarget(const Target* target) const;
 

@@ -50,7 +50,6 @@ public:
     static float SwingAngle(Vector3 forward, Vector3 right);
 
     enum class Motion { Resting, Armed, Swinging, Returning };
-    Motion GetMotion() const { return _motion; }
     bool IsMoving() const { return _motion != Motion::Resting; }
     bool IsMatch() const { return _isMatch; }
     Root* GetRoot() const;

@@ -61,7 +61,6 @@ public:
         if (!_fn || !IsOwnerAlive()) return R();
         return _fn(std::forward<Args>(a)...);
     }
-    R Invoke(Args... a) const { return (*this)(std::forward<Args>(a)...); }
 
     bool operator==(const Delegate& o) const {
         return _hasOwner == o._hasOwner && _owner.SameTarget(o._owner) && _type == o._type &&

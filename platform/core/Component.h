@@ -30,7 +30,6 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsActiveAndEnabledForSequences() const;  // its object is active in the hierarchy
-    bool IsAwake() const { return _awoken; }
     bool HasStarted() const { return _started; }
 
     template <class T> T* GetComponent() const;

@@ -47,9 +47,7 @@ public:
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
-    void Translate(Vector3 d) { SetPosition(position() + d); }
     bool IsChildOf(const Transform* other) const;  // true for itself too
 
 private:

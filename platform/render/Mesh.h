@@ -56,7 +56,6 @@ public:
 
     uint64_t Id() const { return _id; }
     uint32_t Revision() const { return _revision; }
-    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 
 private:
     uint64_t _id;

@@ -36,7 +36,6 @@ public:
     void AddListener(Callback callback);
     void RemoveListener(const Callback& callback);  // by identity: owner and operation
     void RemoveAllListeners();                      // run-time ones; persistent calls stay
-    size_t ListenerCount() const { return _listeners.size(); }
 
     // Runs the persistent calls in order, then the run-time listeners, whether or not the
     // button is interactable (pressing checks that; a direct call is the caller's choice).
