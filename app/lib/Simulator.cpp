@@ -97,6 +97,7 @@ public:
     explicit TraceWriter(Trace& trace) : _trace(trace) {}
     void ObserveSettings() { _settings = true; }
     void Event(std::string_view name) override { _trace.Event(name); }
+    void Hint(const GameObject& turner) override { _trace.Hint(turner); }
     void Sound(std::string_view name) override { _trace.Sound(name); }
     void Music(bool playing) override { _trace.Music(playing); }
     void Text(const GameObject& label, std::string_view value) override { _trace.Text(label, value); }

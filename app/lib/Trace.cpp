@@ -117,6 +117,15 @@ void Trace::Event(std::string_view name) {
     Finish();
 }
 
+void Trace::Hint(const GameObject& turner) {
+    Begin("event");
+    Key("name");
+    AppendString(_line, "hint");
+    Key("turner");
+    AppendString(_line, PathOf(turner));
+    Finish();
+}
+
 void Trace::Analytics(std::string_view call, std::optional<int> level) {
     Begin("analytics");
     Key("call");

@@ -18,6 +18,8 @@ public:
 
     void Log(LogSeverity severity, std::string_view text);
     void Event(std::string_view name);
+    // {"type": "event", "name": "hint", "turner": PATH}
+    void Hint(const GameObject& turner);
     void Analytics(std::string_view call, std::optional<int> level);
     void Sound(std::string_view name);
     void Music(bool playing);

@@ -122,6 +122,11 @@ void ZestGuide::Update() {
     if (_stepSerial == step) _callback = std::move(run);  // kept, as it was stored
 }
 
+bool ZestGuide::IsStepShowing() {
+    const ZestGuide* g = instance.Get();
+    return g && g->_isOpen;
+}
+
 ZestGuide* ZestGuide::Ready() {
     ZestGuide* g = instance.Get();
     if (!g || !g->_levelBuilt) {

@@ -63,6 +63,8 @@ public:
     static size_t RunAuthoringRefresh(Scene& scene);
 
     bool IsOpen() const { return _isOpen; }
+    // Whether the one guide is showing a step (false when there is no guide).
+    static bool IsStepShowing();
     int32_t CurrentState() const { return _currentState; }
     const std::shared_ptr<ZestTweener>& CursorTween() const { return _cursorTween; }
     const std::shared_ptr<ZestTweener>& SpotTween() const { return _spotTween; }

@@ -27,6 +27,7 @@ void Setting(std::string_view key, int value) { Tell([&](TraceObserver& o) { o.S
 void Analytics(std::string_view call, std::optional<int> level) {
     Tell([&](TraceObserver& o) { o.Analytics(call, level); });
 }
+void Hint(const GameObject& turner) { Tell([&](TraceObserver& o) { o.Hint(turner); }); }
 void FrameRate(int fps) { Tell([&](TraceObserver& o) { o.FrameRate(fps); }); }
 void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {
     Tell([&](TraceObserver& o) { o.Contact(begin, a, b, verdict); });

@@ -28,6 +28,8 @@ public:
     // b the other's; begin or end; what the game made of it ("seat", "crash", "unseat",
     // "ignored").
     virtual void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) {}
+    // A hint was shown: the hand points at this turner.
+    virtual void Hint(const GameObject& turner) {}
 };
 
 namespace TraceHooks {
@@ -39,6 +41,7 @@ void Setting(std::string_view key, int value);
 void Analytics(std::string_view call, std::optional<int> level);
 void FrameRate(int fps);
 void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict);
+void Hint(const GameObject& turner);
 
 // Observers hear every report in the order they were added; one removed during a report
 // hears no more.
