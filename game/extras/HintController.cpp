@@ -97,6 +97,8 @@ void HintController::ShowMessage(const std::string& text) {
 void HintController::OnHintPressed() {
     // A swing in progress has no state to read yet; the press is ignored.
     if (!_playing || _inTutorial || !_reader || Zestworks::ZestGuide::IsStepShowing() || AnyTurnerMoving()) return;
+    // Every root solved: the win is on its way, there is nothing left to point at.
+    if (_reader->LiveTurners().empty()) return;
     const LevelSolution* solution = Extras::CurrentSolution();
     if (!solution) {
         Log::Warning("HintController: the level \"" + Extras::CurrentLevelName() + "\" stores no solution to hint from.");
