@@ -70,6 +70,7 @@ TEST(FullRoad, TraceFollowsTheTimelineInFrames) {
         R"({"frame": 10, "type": "setting", "key": "level_inf", "value": 2})",  // at once
         R"({"frame": 10, "type": "setting", "key": "level", "value": 2})",
         R"({"frame": 11, "type": "event", "name": "OnLevelCompleted"})",
+        R"({"frame": 11, "type": "event", "name": "OnMainCurrencyIncreased"})",  // the win's coins
         R"({"frame": 55, "type": "analytics", "call": "completed", "level": 1})",  // 0.75 s after the end
         R"({"frame": 100, "type": "active", "object": "Win", "path": "Canvas/Win", "value": false})",  // frame n
         R"({"frame": 100, "type": "event", "name": "OnLevelDestroyed"})",

@@ -15,7 +15,9 @@ struct Display {
 };
 
 // The panels that open over the level; the start panel shows from the first frame.
-const char* const kPanels[] = {"Settings", "Privacy/PrivacyPanel", "Win", "Fail"};
+const char* const kPanels[] = {"Settings", "Privacy/PrivacyPanel", "Win", "Fail", "EndingCard"};
+// HUD buttons that show only in play (the hint hides again each frame outside it).
+const char* const kInPlayButtons[] = {"HintButton", "SkipButton"};
 }  // namespace
 
 TEST(ButtonSize, EveryButtonIsAtLeast48DpAndOnScreenOnEveryDisplay) {
@@ -38,9 +40,14 @@ TEST(ButtonSize, EveryButtonIsAtLeast48DpAndOnScreenOnEveryDisplay) {
                 panel->GetGameObject()->SetActive(true);
             }
             w.Frames(120);  // past every entrance animation, so the rectangles are at full size
+            for (const char* path : kInPlayButtons) {
+                Transform* button = canvas->GetTransform()->Find(path);
+                ASSERT_NE(button, nullptr) << path;
+                button->GetGameObject()->SetActive(true);
+            }
             std::vector<Button*> buttons;
             w.scene.FindObjectsOfType<Button>(buttons);
-            EXPECT_GE(buttons.size(), 10u);
+            EXPECT_GE(buttons.size(), 15u);
             const float least = 48 * d.pixelsPerDp - 0.5f;
             for (const Button* b : buttons) {
                 UiRect r = b->GetComponent<RectTransform>()->ScreenRect();
