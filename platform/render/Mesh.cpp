@@ -166,6 +166,38 @@ void BuildQuad(Mesh& mesh) {
     mb.Grid(0, 1, 1);
 }
 
+// A flat fan around the origin through the given outline (counter-clockwise, radius <= 0.5).
+void BuildFan(Mesh& mesh, const std::vector<Vector3>& outline) {
+    MeshBuilder mb{mesh};
+    const Vector3 n{0, 0, -1};
+    const uint32_t centre = mb.Vertex({0, 0, 0}, n);
+    for (const Vector3& p : outline) mb.Vertex(p, n);
+    const uint32_t count = static_cast<uint32_t>(outline.size());
+    for (uint32_t i = 0; i < count; ++i) mb.Triangle(centre, centre + 1 + i, centre + 1 + (i + 1) % count);
+    // Centred on the origin like every primitive (a star's or triangle's outline is not).
+    mesh.RecalculateBounds();
+    const Vector3 shift = mesh.bounds.center;
+    for (Vector3& p : mesh.positions) p = p - shift;
+}
+
+// Points at the given radii in turn, evenly spaced, the first straight up.
+std::vector<Vector3> Ring(int points, std::initializer_list<float> radii, float turn = 0) {
+    std::vector<Vector3> out;
+    const std::vector<float> r(radii);
+    for (int i = 0; i < points; ++i) {
+        const float a = Mathf::PI / 2 + turn + 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(points);
+        const float radius = r[static_cast<size_t>(i) % r.size()];
+        out.push_back({radius * std::cos(a), radius * std::sin(a), 0});
+    }
+    return out;
+}
+
+std::vector<Vector3> CrossOutline() {
+    const float a = 0.16f, b = 0.5f;
+    return {{a, a, 0}, {a, b, 0}, {-a, b, 0}, {-a, a, 0}, {-b, a, 0}, {-b, -a, 0},
+            {-a, -a, 0}, {-a, -b, 0}, {a, -b, 0}, {a, -a, 0}, {b, -a, 0}, {b, a, 0}};
+}
+
 std::unique_ptr<const Mesh> Build(MeshKind kind) {
     auto mesh = std::make_unique<Mesh>();
     switch (kind) {
@@ -176,6 +208,12 @@ std::unique_ptr<const Mesh> Build(MeshKind kind) {
         case MeshKind::RootBody: BuildRoundedBox(*mesh, 0.2f, 3); break;
         case MeshKind::Sphere: BuildSphere(*mesh, 12, 24); break;
         case MeshKind::Quad: BuildQuad(*mesh); break;
+        case MeshKind::MarkCircle: BuildFan(*mesh, Ring(32, {0.45f})); break;
+        case MeshKind::MarkTriangle: BuildFan(*mesh, {{0, 0.5f, 0}, {-0.5f, -0.4f, 0}, {0.5f, -0.4f, 0}}); break;
+        case MeshKind::MarkSquare: BuildFan(*mesh, Ring(4, {0.55f}, Mathf::PI / 4)); break;
+        case MeshKind::MarkDiamond: BuildFan(*mesh, {{0, 0.5f, 0}, {-0.32f, 0, 0}, {0, -0.5f, 0}, {0.32f, 0, 0}}); break;
+        case MeshKind::MarkStar: BuildFan(*mesh, Ring(10, {0.5f, 0.21f})); break;
+        case MeshKind::MarkCross: BuildFan(*mesh, CrossOutline()); break;
     }
     mesh->RecalculateBounds();
     return mesh;

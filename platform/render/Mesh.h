@@ -14,6 +14,8 @@
 //   RootBody    a block with rounded edges; bounds 1 x 1 x 1.
 //   Sphere      radius 0.5; bounds 1 x 1 x 1.
 //   Quad        unit square in the xy plane facing -z; bounds 1 x 1 x 0.
+//   Mark...     flat shape marks in the xy plane facing -z, within a unit square, told
+//               apart by outline alone: circle, triangle, square, diamond, star, cross.
 // Every primitive is centred on its local origin. Triangles wind the same way on all of
 // them (cross(b - a, c - a) points out of the surface).
 #include <cstdint>
@@ -21,8 +23,11 @@
 
 #include "platform/core/Vector3.h"
 
-enum class MeshKind : uint8_t { Box, Pipe, Joint, SocketRing, RootBody, Sphere, Quad };
-inline constexpr int MeshKindCount = 7;
+enum class MeshKind : uint8_t {
+    Box, Pipe, Joint, SocketRing, RootBody, Sphere, Quad,
+    MarkCircle, MarkTriangle, MarkSquare, MarkDiamond, MarkStar, MarkCross
+};
+inline constexpr int MeshKindCount = 13;
 
 struct MeshBounds {
     Vector3 center;

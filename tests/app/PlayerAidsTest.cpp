@@ -5,12 +5,14 @@
 #include "app/lib/TapTarget.h"
 #include "game/extras/HintController.h"
 #include "game/levels/LevelSolution.h"
+#include "game/puzzle/Root.h"
 #include "game/puzzle/Turner.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TraceHooks.h"
 #include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,4 +295,36 @@ TEST(PlayerAids, TheHintButtonHidesInTheTutorialAndOutsidePlay) {
     Simulate({}, 60, probe);
     EXPECT_FALSE(pressableBeforeStart);
     EXPECT_FALSE(pressableInTutorial);
+}
+
+TEST(PlayerAids, EveryRootCarriesItsOwnShapeOnItsBodyAndEachSocket) {
+    const LevelList list = ShippedLevels();
+    for (size_t i = 0; i < list.names.size(); ++i) {
+        SCOPED_TRACE(list.names[i]);
+        std::vector<std::vector<MeshKind>> marksPerRoot;
+        std::vector<size_t> socketsPerRoot;
+        auto look = [&](int frame) {
+            if (frame != 3) return;
+            std::vector<Root*> roots;
+            Scene::Current()->FindObjectsOfType<Root>(roots);
+            for (Root* root : roots) {
+                std::vector<MeshRenderer*> renderers;
+                root->GetGameObject()->GetComponentsInChildren<MeshRenderer>(renderers);
+                std::vector<MeshKind> marks;
+                for (MeshRenderer* r : renderers)
+                    if (r->GetGameObject()->GetName() == "Mark") marks.push_back(r->mesh);
+                marksPerRoot.push_back(marks);
+                socketsPerRoot.push_back(root->Targets().size());
+            }
+        };
+        Simulate({{"level", static_cast<int>(i) + 1}}, 5, look);
+        ASSERT_FALSE(marksPerRoot.empty());
+        std::set<MeshKind> shapes;
+        for (size_t r = 0; r < marksPerRoot.size(); ++r) {
+            ASSERT_EQ(marksPerRoot[r].size(), socketsPerRoot[r] + 1) << "root " << r;  // body and sockets
+            for (MeshKind k : marksPerRoot[r]) EXPECT_EQ(k, marksPerRoot[r].front()) << "root " << r;
+            shapes.insert(marksPerRoot[r].front());
+        }
+        EXPECT_EQ(shapes.size(), marksPerRoot.size()) << "two roots share a shape";
+    }
 }

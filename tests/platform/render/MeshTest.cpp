@@ -20,6 +20,12 @@ const Expected Kinds[] = {
     {MeshKind::RootBody, "RootBody", {1, 1, 1}},
     {MeshKind::Sphere, "Sphere", {1, 1, 1}},
     {MeshKind::Quad, "Quad", {1, 1, 0}},
+    {MeshKind::MarkCircle, "MarkCircle", {0.9f, 0.9f, 0}},
+    {MeshKind::MarkTriangle, "MarkTriangle", {1, 0.9f, 0}},
+    {MeshKind::MarkSquare, "MarkSquare", {0.7778175f, 0.7778175f, 0}},
+    {MeshKind::MarkDiamond, "MarkDiamond", {0.64f, 1, 0}},
+    {MeshKind::MarkStar, "MarkStar", {0.9510565f, 0.9045085f, 0}},
+    {MeshKind::MarkCross, "MarkCross", {1, 1, 0}},
 };
 
 void ExpectNear(Vector3 a, Vector3 b, float eps, const char* what) {
@@ -36,7 +42,13 @@ Vector3 Outward(MeshKind kind, Vector3 p) {
             Vector3 radial = Vector3{p.x, p.y, 0}.Normalized() * 0.35f;
             return p - radial;
         }
-        case MeshKind::Quad: return {0, 0, -1};
+        case MeshKind::Quad:
+        case MeshKind::MarkCircle:
+        case MeshKind::MarkTriangle:
+        case MeshKind::MarkSquare:
+        case MeshKind::MarkDiamond:
+        case MeshKind::MarkStar:
+        case MeshKind::MarkCross: return {0, 0, -1};
         default: return p;
     }
 }
