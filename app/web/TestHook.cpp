@@ -15,6 +15,7 @@
 #include "kit/guide/ZestGuide.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
+#include "platform/core/TraceHooks.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/RedrawGate.h"
@@ -71,7 +72,14 @@ Json Describe(const GameObject& object) {
 void TestHookWatchRedraws(const RedrawGate& gate) { g_redraws = &gate; }
 
 void TestHookCountSounds() {
-    ZestWorks::ZestAudio::SetSoundObserver([](const std::string&) { ++g_soundsPlayed; });
+    // Sounds are reported to the trace observers, as in the simulator.
+    struct SoundCounter final : TraceObserver {
+        void Sound(std::string_view) override { ++g_soundsPlayed; }
+    };
+    static SoundCounter counter;
+    static bool added = false;
+    if (!added) TraceHooks::AddObserver(&counter);
+    added = true;
 }
 
 extern "C" {
