@@ -1,5 +1,10 @@
 #include "GameTypes.h"
 
+#include "game/extras/EndingController.h"
+#include "game/extras/HintController.h"
+#include "game/extras/LevelRewards.h"
+#include "game/extras/LevelShortcuts.h"
+#include "game/extras/RootMarks.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/flow/LevelController.h"
@@ -24,5 +29,6 @@
 bool RegisterGameTypes() {
     return RegisterTypes<EventManager, GameStateManager, LevelManager, LevelController, LevelSolution, CurrencyManager,
                          PanelJuiceController, PrivacyPanel, SettingsController, Arm, Connector, InputManager,
-                         LifeSystem, ParticleManager, Pipe, Root, TapRipple, Target, Turner, TutorialLevel>();
+                         LifeSystem, ParticleManager, Pipe, Root, TapRipple, Target, Turner, TutorialLevel, HintController,
+                         LevelRewards, LevelShortcuts, EndingController, RootMarks>();
 }

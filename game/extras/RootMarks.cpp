@@ -54,6 +54,7 @@ void RootMarks::OnLevelBuiltHandler() {
         _material->color = color;
     }
     std::vector<Root*> roots;
+    std::vector<Target*> sockets;
     level->GetComponentsInChildren<Root>(roots);
     if (roots.size() > static_cast<size_t>(kShapeCount))
         Log::Warning("RootMarks: \"" + level->GetName() + "\" has " + std::to_string(roots.size()) + " roots, more than " +
@@ -62,7 +63,8 @@ void RootMarks::OnLevelBuiltHandler() {
         const MeshKind shape = kShapes[i % kShapeCount];
         Transform* rootTransform = roots[i]->GetTransform();
         if (Transform* body = rootTransform->Find("Body")) AddMark(*body, shape, bodySize, _material);
-        for (const Ref<Target>& socket : roots[i]->Targets())
-            if (Target* s = socket.Get()) AddMark(*s->GetTransform(), shape, socketSize, _material);
+        sockets.clear();
+        roots[i]->GetGameObject()->GetComponentsInChildren<Target>(sockets);
+        for (Target* s : sockets) AddMark(*s->GetTransform(), shape, socketSize, _material);
     }
 }

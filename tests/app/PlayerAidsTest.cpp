@@ -6,6 +6,7 @@
 #include "game/extras/HintController.h"
 #include "game/levels/LevelSolution.h"
 #include "game/puzzle/Root.h"
+#include "game/puzzle/Target.h"
 #include "game/puzzle/Turner.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
@@ -314,7 +315,9 @@ TEST(PlayerAids, EveryRootCarriesItsOwnShapeOnItsBodyAndEachSocket) {
                 for (MeshRenderer* r : renderers)
                     if (r->GetGameObject()->GetName() == "Mark") marks.push_back(r->mesh);
                 marksPerRoot.push_back(marks);
-                socketsPerRoot.push_back(root->Targets().size());
+                std::vector<Target*> sockets;
+                root->GetGameObject()->GetComponentsInChildren<Target>(sockets);
+                socketsPerRoot.push_back(sockets.size());
             }
         };
         Simulate({{"level", static_cast<int>(i) + 1}}, 5, look);
