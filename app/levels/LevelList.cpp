@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <system_error>
 
@@ -41,12 +42,39 @@ bool ReadLevelList(const std::filesystem::path& assets, LevelList& out, std::str
     return true;
 }
 
+namespace {
+// A name the game can load as "Levels/{name}" and nothing else: no folders, no way up.
+bool PlainLevelName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ';
+    });
+}
+}  // namespace
+
+bool DraftName(const std::filesystem::path& file, std::string& name, std::string& error) {
+    name = file.stem().string();
+    Json level;
+    std::string ignored;
+    // A damaged file keeps its file name; the game's loader says what is wrong with it.
+    if (DataFile::Read(file, file.string(), level, ignored) != DataFile::ReadResult::Ok || !level.is_object()) return true;
+    auto inside = level.find("name");
+    if (inside == level.end()) return true;
+    if (!inside->is_string() || !PlainLevelName(inside->get<std::string>())) {
+        error = "its \"name\" is not a level name (letters, digits, spaces, '_', '-' and '.'; no folders)";
+        return false;
+    }
+    name = inside->get<std::string>();
+    return true;
+}
+
 DraftFolder::~DraftFolder() {
     std::error_code ec;
     if (!_path.empty()) std::filesystem::remove_all(_path, ec);
 }
 
-bool DraftFolder::Make(const std::filesystem::path& assets, const std::filesystem::path& draft, std::string& error) {
+bool DraftFolder::Make(const std::filesystem::path& assets, const std::filesystem::path& draft, const std::string& name,
+                       std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "rootswing-levels-XXXXXX").string();
@@ -59,9 +87,10 @@ bool DraftFolder::Make(const std::filesystem::path& assets, const std::filesyste
     for (const fs::directory_entry& e : fs::directory_iterator(absAssets, ec))
         if (e.path().filename() != "Levels") fs::create_directory_symlink(e.path(), _path / e.path().filename(), ec);
     fs::create_directory(_path / "Levels", ec);
+    const fs::path as = name + ".json";
     for (const fs::directory_entry& e : fs::directory_iterator(absAssets / "Levels", ec))
-        if (e.path().filename() != draft.filename()) fs::create_symlink(e.path(), _path / "Levels" / e.path().filename(), ec);
-    fs::copy_file(draft, _path / "Levels" / draft.filename(), ec);
+        if (e.path().filename() != as) fs::create_symlink(e.path(), _path / "Levels" / e.path().filename(), ec);
+    fs::copy_file(draft, _path / "Levels" / as, ec);
     if (ec) {
         error = "cannot copy it into a temporary assets folder: " + ec.message();
         return false;
@@ -93,13 +122,13 @@ bool ResolveLevel(const std::string& arg, const std::filesystem::path& assets, c
         return false;
     }
     out.file = file;
-    out.name = file.stem().string();
+    if (!DraftName(file, out.name, error)) return false;
     auto it = std::find(list.names.begin(), list.names.end(), out.name);
     if (it == list.names.end()) out.list.push_back(out.name);
     out.number = it == list.names.end() ? static_cast<int>(out.list.size()) : static_cast<int>(it - list.names.begin()) + 1;
     // A file that is the listed level itself is played where it is.
-    if (fs::equivalent(file, assets / "Levels" / file.filename(), ec)) return true;
-    if (!draft.Make(assets, file, error)) return false;
+    if (fs::equivalent(file, assets / "Levels" / (out.name + ".json"), ec)) return true;
+    if (!draft.Make(assets, file, out.name, error)) return false;
     out.assets = draft.Path();
     return true;
 }

@@ -23,19 +23,26 @@ struct LevelTarget {
 };
 
 // NAME (listed) or FILE (a .json path). A draft is played from a temporary assets folder
-// that links the real one's files and adds the draft; `holder` keeps it until destroyed.
+// that links the real one's files and adds the draft; `draft` keeps it until destroyed. A
+// draft is named by the "name" inside it, or by its file name when it has none.
 class DraftFolder {
 public:
     DraftFolder() = default;
     ~DraftFolder();
     DraftFolder(const DraftFolder&) = delete;
     DraftFolder& operator=(const DraftFolder&) = delete;
-    bool Make(const std::filesystem::path& assets, const std::filesystem::path& draft, std::string& error);
+    // The draft is played as Levels/{name}, in place of a listed level of that name.
+    bool Make(const std::filesystem::path& assets, const std::filesystem::path& draft, const std::string& name,
+              std::string& error);
     const std::filesystem::path& Path() const { return _path; }
 
 private:
     std::filesystem::path _path;
 };
+
+// The name a level file is played and reported by: its own "name" when it has one, else its
+// file name. False when that "name" could not be a level's (a folder in it, say).
+bool DraftName(const std::filesystem::path& file, std::string& name, std::string& error);
 
 bool ResolveLevel(const std::string& arg, const std::filesystem::path& assets, const LevelList& list,
                   DraftFolder& draft, LevelTarget& out, std::string& error);

@@ -66,10 +66,10 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
     } cases[] = {
         {"unwinnable: the socket moved off the swing",
          Replace(Level01(), "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [-1.45, 2.5, 0]"), 1,
-         "Draft [start]: level: cannot be won without losing a life"},
+         "Level01 [start]: level: cannot be won without losing a life"},
         {"a socket on the pipe at rest",
          Replace(Level01(), "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [1.85, -0.5, 0]"), 1,
-         "Draft [start]: Yellow/Arm/Y1/Pipe, Yellow/Socket: touch at rest"},
+         "Level01 [start]: Yellow/Arm/Y1/Pipe, Yellow/Socket: touch at rest"},
         {"a piece outside the view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 2"), 1,
          "outside the 9:16 view of cameraSize 2"},
         {"two roots whose palettes share a colour",
@@ -78,6 +78,11 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
                  "{\"template\": \"Blocks/Yellow/Root\", \"fields\": {\"Root\": {\"materials\": [{\"asset\": \"Materials/Yellow\"}, {\"asset\": \"Materials/Sky\"}]}},"),
          1, "Draft [start]: Blue, Yellow: the palettes share a colour"},
         {"a damaged file", "{\"name\": \"Level01\", \"children\": [", 2, "Draft.json: "},
+        // A draft goes by the name inside it, which must be a plain level name.
+        {"a new level, unwinnable", Replace(Replace(Level01(), "\"Level01\"", "\"Cliff\""),
+                                           "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [-1.45, 2.5, 0]"),
+         1, "Cliff [start]: level: cannot be won"},
+        {"a name with a folder", Replace(Level01(), "\"Level01\"", "\"../Level02\""), 2, "is not a level name"},
     };
     TempFolder folder("levels-tool");
     for (const Case& c : cases) {
@@ -92,6 +97,48 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
     ToolRun unknown = RunTool({"check", "NoSuchLevel"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("NoSuchLevel"), std::string::npos);
+}
+
+// A small generate run writes levels that need the taps asked for and pass check, the same
+// ones for the same seed; a file already there is never replaced.
+TEST(LevelsTool, GeneratedLevelsPassCheck) {
+    TempFolder folder("levels-generate");
+    const std::vector<std::string> args = {"generate", "--roots", "2", "--turners", "2", "--min-taps", "2",
+                                           "--count", "2", "--seed", "5", "--out"};
+    auto run = [&](const std::filesystem::path& out) {
+        std::vector<std::string> a = args;
+        a.push_back(out.string());
+        return RunTool(a);
+    };
+    ToolRun first = run(folder / "a");
+    ASSERT_EQ(first.code, 0) << first.err;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder / "a")) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 2u) << first.out;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        ToolRun check = RunTool({"check", file.string()});
+        EXPECT_EQ(check.code, 0) << check.err;
+        ToolRun solve = RunTool({"solve", file.string(), "--json"});
+        ASSERT_EQ(solve.code, 0) << solve.err;
+        EXPECT_GE(Json::parse(solve.out)["minTaps"].get<int>(), 2);
+        std::string text = (std::stringstream() << std::ifstream(file).rdbuf()).str();
+        EXPECT_NE(text.find("\"segment\""), std::string::npos);
+        EXPECT_NE(text.find("\"after\""), std::string::npos);
+    }
+    ToolRun again = run(folder / "b");
+    ASSERT_EQ(again.code, 0) << again.err;
+    for (const auto& file : files) {
+        auto read = [](const std::filesystem::path& p) { return (std::stringstream() << std::ifstream(p).rdbuf()).str(); };
+        EXPECT_EQ(read(file), read(folder / "b" / file.filename()));
+    }
+    std::ofstream(files[0], std::ios::trunc) << "mine";
+    ToolRun over = run(folder / "a");
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("not replaced"), std::string::npos) << over.err;
+    EXPECT_EQ((std::stringstream() << std::ifstream(files[0]).rdbuf()).str(), "mine");
+    EXPECT_EQ(RunTool({"generate", "--roots", "0", "--turners", "1", "--out", folder.Path().string()}).code, 2);
+    EXPECT_EQ(RunTool({"generate", "--roots", "2", "--turners", "3"}).code, 2);
 }
 
 // States are merged by their poses, seats and roots gone. Wherever the search reached one
