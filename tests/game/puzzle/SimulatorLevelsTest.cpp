@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -74,45 +75,54 @@ struct ListedLevel {
     std::string name;
     int number = 1;  // its place in the list, as --set level=N
     int lastNumber = 1, loopNumber = 1;
-    std::vector<std::string> winningTaps;  // the stored solution, or the solver's
-    std::string solutionProblem;           // why the stored one does not stand
-    Levels::MoveGraph graph;
-    int sockets = 0;
 };
 
+// Only the names, when the tests are listed, so that every test process does not search
+// every level.
 std::vector<ListedLevel> ListedLevels() {
     std::vector<ListedLevel> out;
     LevelList list;
     std::string error;
     if (!ReadLevelList(Resources::DefaultRoot(), list, error)) return out;
-    for (size_t i = 0; i < list.names.size(); ++i) {
-        ListedLevel l;
-        l.name = list.names[i];
-        l.number = static_cast<int>(i) + 1;
-        l.lastNumber = static_cast<int>(list.names.size());
-        l.loopNumber = list.loopLevelNumber;
-        LevelTarget target{l.name, l.number, list.names, Resources::DefaultRoot(), {}};
-        LevelAnalysis a = AnalyseLevel(target, false);
-        l.winningTaps = a.figures.solution;
-        if (a.stored) {
-            l.winningTaps = a.stored->solution;
-            if (a.stored->minTaps != a.figures.minTaps)
-                l.solutionProblem = "stored minTaps " + std::to_string(a.stored->minTaps) + ", the solver finds " +
-                                    std::to_string(a.figures.minTaps);
-        }
-        if (!a.graph.nodes.empty()) {
-            const std::string& key = a.graph.nodes[0].key;
-            l.sockets = static_cast<int>(key.size() - key.find('|') - 2);
-        }
-        l.graph = std::move(a.graph);
-        out.push_back(std::move(l));
-    }
+    for (size_t i = 0; i < list.names.size(); ++i)
+        out.push_back({list.names[i], static_cast<int>(i) + 1, static_cast<int>(list.names.size()), list.loopLevelNumber});
     return out;
 }
 
 const std::vector<ListedLevel>& AllLevels() {
     static const std::vector<ListedLevel> levels = ListedLevels();
     return levels;
+}
+
+struct SolvedLevel {
+    std::vector<std::string> winningTaps;  // the stored solution, or the solver's
+    std::string solutionProblem;           // why the stored one does not stand
+    Levels::MoveGraph graph;
+    int sockets = 0;
+};
+
+const SolvedLevel& Solved(const ListedLevel& level) {
+    static std::map<std::string, SolvedLevel> solved;
+    if (auto it = solved.find(level.name); it != solved.end()) return it->second;
+    LevelList list;
+    std::string error;
+    ReadLevelList(Resources::DefaultRoot(), list, error);
+    LevelTarget target{level.name, level.number, list.names, Resources::DefaultRoot(), {}};
+    LevelAnalysis a = AnalyseLevel(target, false);
+    SolvedLevel l;
+    l.winningTaps = a.figures.solution;
+    if (a.stored) {
+        l.winningTaps = a.stored->solution;
+        if (a.stored->minTaps != a.figures.minTaps)
+            l.solutionProblem =
+                "stored minTaps " + std::to_string(a.stored->minTaps) + ", the solver finds " + std::to_string(a.figures.minTaps);
+    }
+    if (!a.graph.nodes.empty()) {
+        const std::string& key = a.graph.nodes[0].key;
+        l.sockets = static_cast<int>(key.size() - key.find('|') - 2);
+    }
+    l.graph = std::move(a.graph);
+    return solved[level.name] = std::move(l);
 }
 
 int NumberOf(const std::string& name) {
@@ -126,13 +136,14 @@ class ListedLevelRun : public testing::TestWithParam<ListedLevel> {};
 
 TEST_P(ListedLevelRun, ItsSolutionWinsItAtEveryFrameTime) {
     const ListedLevel& level = GetParam();
-    ASSERT_TRUE(level.solutionProblem.empty()) << level.solutionProblem;
-    ASSERT_FALSE(level.winningTaps.empty()) << "no winning taps";
+    const SolvedLevel& solved = Solved(level);
+    ASSERT_TRUE(solved.solutionProblem.empty()) << solved.solutionProblem;
+    ASSERT_FALSE(solved.winningTaps.empty()) << "no winning taps";
     for (double dt : {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 144}) {
         SCOPED_TRACE(testing::Message() << "at 1/" << std::lround(1 / dt) << " s");
-        SimRun r = Play(level.number, level.winningTaps, dt);
+        SimRun r = Play(level.number, solved.winningTaps, dt);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_GE(r.Count("sound", "name", "plug"), level.sockets);
+        EXPECT_GE(r.Count("sound", "name", "plug"), solved.sockets);
         EXPECT_GE(r.Count("sound", "name", "destroy"), 1);
         EXPECT_EQ(r.Count("sound", "name", "hit"), 0);
         EXPECT_EQ(r.Count("contact", "verdict", "crash"), 0);
@@ -149,15 +160,16 @@ TEST_P(ListedLevelRun, ItsSolutionWinsItAtEveryFrameTime) {
 // one hit, one crash contact, and the level goes on.
 TEST_P(ListedLevelRun, EachCrashTapOnTheWinningPathCrashes) {
     const ListedLevel& level = GetParam();
-    const Levels::MoveGraph& g = level.graph;
+    const SolvedLevel& solved = Solved(level);
+    const Levels::MoveGraph& g = solved.graph;
     ASSERT_FALSE(g.nodes.empty());
     std::vector<std::string> prefix;
     int v = 0;
-    for (size_t step = 0; v >= 0 && step <= level.winningTaps.size(); ++step) {
+    for (size_t step = 0; v >= 0 && step <= solved.winningTaps.size(); ++step) {
         int next = -1;
         for (const Levels::Move& m : g.nodes[static_cast<size_t>(v)].moves) {
             const std::string& name = g.turners[static_cast<size_t>(m.turner)];
-            if (step < level.winningTaps.size() && name == level.winningTaps[step]) next = m.to;
+            if (step < solved.winningTaps.size() && name == solved.winningTaps[step]) next = m.to;
             if (m.outcome != Levels::MoveOutcome::Crash) continue;
             SCOPED_TRACE(testing::Message() << g.TapsText(g.nodes[static_cast<size_t>(v)].taps) << " then " << name);
             std::vector<std::string> taps = prefix;
@@ -168,7 +180,7 @@ TEST_P(ListedLevelRun, EachCrashTapOnTheWinningPathCrashes) {
             EXPECT_GE(r.Count("contact", "verdict", "crash"), 1);
             EXPECT_EQ(r.Count("event", "name", "OnLevelFailed"), m.livesLost >= g.lives ? 1 : 0);
         }
-        if (step < level.winningTaps.size()) prefix.push_back(level.winningTaps[step]);
+        if (step < solved.winningTaps.size()) prefix.push_back(solved.winningTaps[step]);
         v = next;
     }
 }
@@ -180,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(All, ListedLevelRun, testing::ValuesIn(AllLevels()),
 // fails the level and keeps the progress where it was.
 TEST(SimulatedLevels, RepeatedCrashesFailTheLevel) {
     for (const ListedLevel& level : AllLevels()) {
-        const Levels::MoveGraph& g = level.graph;
+        const Levels::MoveGraph& g = Solved(level).graph;
         if (g.nodes.empty()) continue;
         for (const Levels::Move& m : g.nodes[0].moves) {
             if (m.outcome != Levels::MoveOutcome::Crash || m.to != 0 || m.livesLost != 1) continue;
