@@ -19,7 +19,7 @@ struct GenerateOptions {
     int minTaps = 1;
     uint64_t seed = 1;
     int count = 5;     // levels to write
-    int tries = 2000;  // layouts to draw at most
+    int tries = 1000000;  // layouts to draw at most (most fail the plane test at once)
     std::filesystem::path out;
 };
 
@@ -63,7 +63,7 @@ bool Parse(const std::vector<std::string>& args, GenerateOptions& o, std::string
             if (!number(1, 1000)) return false;
             o.count = static_cast<int>(n);
         } else if (a == "--tries") {
-            if (!number(1, 10000000)) return false;
+            if (!number(1, 1000000000)) return false;
             o.tries = static_cast<int>(n);
         } else if (a == "--out") {
             o.out = v;

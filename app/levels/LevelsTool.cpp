@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  solve NAME [--json]               the fewest taps, the states, the dead ends, the random tapper's chance\n"
     "  report [--json | --markdown FILE | --check FILE]   those figures for every listed level\n"
     "  write NAME...                     store minTaps, the solution and the next-tap table in the level files\n"
-    "  generate --roots N --turners M [--min-taps K] [--seed S] [--count C] --out DIR\n"
+    "  generate --roots N --turners M [--min-taps K] [--seed S] [--count C] [--tries T] --out DIR\n"
     "  show NAME [--after TAPS] --png FILE\n";
 
 struct Common {

@@ -17,7 +17,10 @@ struct Point {
 };
 
 // Coordinates as a designer writes them: to a tenth, without float noise.
-double Tenths(float v) { return std::round(static_cast<double>(v) * 10) / 10; }
+Json Tenths(float v) {
+    double t = std::round(static_cast<double>(v) * 10) / 10;
+    return t == std::floor(t) ? Json(static_cast<int>(t)) : Json(t);
+}
 
 int Wrap(int degrees) {
     int d = ((degrees + 180) % 360 + 360) % 360 - 180;
@@ -31,8 +34,14 @@ Point Along(Point from, int degrees, float length) {
 
 // A tap on turner i: its segment to the mirror across the vertical, every later one turned
 // by the same angle about its joint.
+// The turn of a tap on a segment at `degrees`, signed so that it passes over the top.
+int SwingTurn(int degrees) {
+    int a = degrees < -90 ? degrees + 360 : degrees;  // in [-90, 270)
+    return 180 - 2 * a;
+}
+
 void ApplyTap(std::vector<int>& segments, size_t i) {
-    int turn = 180 - 2 * segments[i];
+    int turn = SwingTurn(segments[i]);
     segments[i] = Wrap(180 - segments[i]);
     for (size_t j = i + 1; j < segments.size(); ++j) segments[j] = Wrap(segments[j] + turn);
 }
@@ -79,6 +88,32 @@ std::vector<int> SocketSegments(const ArmLayout& arm) {
     for (const std::string& name : arm.socketTaps)
         ApplyTap(s, static_cast<size_t>(std::find(arm.names.begin(), arm.names.end(), name) - arm.names.begin()));
     return s;
+}
+
+bool NearBody(Point a, Point b, const ArmLayout& body, float margin);
+
+// The pipes that a tap on turner i moves, at every tenth of its swing, keep clear of every
+// body and of the other roots' sockets (which stay until their root leaves play).
+bool SwingClear(const ArmLayout& arm, const std::vector<int>& segments, size_t i, const std::vector<ArmLayout>& bodies,
+                const std::vector<Point>& otherSockets) {
+    const int turn = SwingTurn(segments[i]);
+    const Pose resting = ArmPose(arm, segments);
+    for (int k = 1; k <= 10; ++k) {
+        std::vector<int> now = segments;
+        for (size_t j = i; j < now.size(); ++j) now[j] = segments[j] + turn * k / 10;
+        Pose p = ArmPose(arm, now);
+        for (size_t j = i; j < p.pipes.size(); ++j) {
+            // The arm's own pieces that stay: the pipes before the tapped joint.
+            for (size_t e = 0; e < i; ++e)
+                if (SegmentDistance(resting.pipes[e].first, resting.pipes[e].second, p.pipes[j].first, p.pipes[j].second) < 0.5f)
+                    return false;
+            for (const ArmLayout& b : bodies)
+                if (NearBody(p.pipes[j].first, p.pipes[j].second, b, 0.05f)) return false;
+            for (Point s : otherSockets)
+                if (SegmentDistance(s, s, p.pipes[j].first, p.pipes[j].second) < 0.7f) return false;
+        }
+    }
+    return true;
 }
 
 bool NearBody(Point a, Point b, const ArmLayout& body, float margin) {
@@ -160,9 +195,32 @@ bool PlausibleLayout(const Layout& layout) {
                         return false;
             }
         }
-        // A socket where the tip already rests would be seated at the start.
+        // A socket where the tip already rests would be seated at the start; one on the arm's
+        // own joints or pipes would be struck by them.
         Point a = start.back().tipEnd, b = seated.back().tipEnd;
         if (std::hypot(a.x - b.x, a.y - b.y) < 1) return false;
+        for (const Pose* p : {&start.back(), &seated.back()}) {
+            for (Point j : p->joints)
+                if (std::hypot(j.x - b.x, j.y - b.y) < 1) return false;
+            for (size_t i = 0; i + 1 < p->pipes.size(); ++i)
+                if (SegmentDistance(b, b, p->pipes[i].first, p->pipes[i].second) < 0.8f) return false;
+        }
+        if (start.back().pipes.size() > 1 &&
+            SegmentDistance(b, b, start.back().pipes.back().first, start.back().pipes.back().second) < 0.8f)
+            return false;
+    }
+    // Each root's own taps to its socket swing clear of the bodies and the other sockets.
+    for (size_t r = 0; r < layout.arms.size(); ++r) {
+        const ArmLayout& arm = layout.arms[r];
+        std::vector<Point> otherSockets;
+        for (size_t q = 0; q < layout.arms.size(); ++q)
+            if (q != r) otherSockets.push_back(seated[q].tipEnd);
+        std::vector<int> now = arm.segments;
+        for (const std::string& name : arm.socketTaps) {
+            size_t i = static_cast<size_t>(std::find(arm.names.begin(), arm.names.end(), name) - arm.names.begin());
+            if (!SwingClear(arm, now, i, layout.arms, otherSockets)) return false;
+            ApplyTap(now, i);
+        }
     }
     for (size_t r = 0; r < layout.arms.size(); ++r)
         for (size_t q = 0; q < layout.arms.size(); ++q) {
@@ -188,7 +246,7 @@ Json LayoutLevel(const Layout& layout, const std::string& name) {
     Json level = {{"name", name},
                   {"components",
                    Json::array({{{"type", "LevelController"}},
-                                {{"type", "InputManager"}, {"fields", {{"lifeCount", 3}, {"cameraSize", std::floor(layout.cameraSize) == layout.cameraSize ? Json(static_cast<int>(layout.cameraSize)) : Json(Tenths(layout.cameraSize))}}}}})},
+                                {{"type", "InputManager"}, {"fields", {{"lifeCount", 3}, {"cameraSize", Tenths(layout.cameraSize)}}}}})},
                   {"children", Json::array()}};
     // Disjoint palettes: each root its own colour, and the colours no root wears dealt out in turn.
     std::vector<std::vector<std::string>> palettes;
