@@ -150,9 +150,10 @@ Layout RandomLayout(const LayoutOptions& o, Pcg32& rng) {
         arm.bodyY = 0.3f * static_cast<float>(rng.Range(-static_cast<int>(halfH / 0.3f), static_cast<int>(halfH / 0.3f) + 1));
         int count = o.turners / o.roots + (r < o.turners % o.roots ? 1 : 0);
         for (int t = 0; t < count; ++t) {
+            // A bend sharper than 120 degrees lays a pipe against the one before it.
             int d = 0;
             do d = 30 * rng.Range(-6, 6);
-            while (!Swings(d));
+            while (!Swings(d) || (t > 0 && std::abs(Wrap(d - arm.segments.back())) > 120));
             arm.segments.push_back(d);
             arm.names.push_back(std::string(1, arm.colour[0]) + std::to_string(t + 1));
         }
@@ -183,7 +184,15 @@ bool PlausibleLayout(const Layout& layout) {
         start.push_back(ArmPose(arm, arm.segments));
         seated.push_back(ArmPose(arm, SocketSegments(arm)));
         if (!inView({arm.bodyX - 0.6f, arm.bodyY - 0.5f}) || !inView({arm.bodyX + 0.6f, arm.bodyY + 0.5f})) return false;
-        for (const Pose* p : {&start.back(), &seated.back()}) {
+        // The poses one tap away, besides the start and the seat, stay in the view too.
+        std::vector<Pose> poses = {start.back(), seated.back()};
+        for (size_t i = 0; i < arm.segments.size(); ++i) {
+            std::vector<int> once = arm.segments;
+            ApplyTap(once, i);
+            poses.push_back(ArmPose(arm, once));
+        }
+        for (const Pose& pose : poses) {
+            const Pose* p = &pose;
             for (Point j : p->joints)
                 if (!inView(j)) return false;
             if (!inView(p->tipEnd)) return false;
