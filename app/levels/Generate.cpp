@@ -90,8 +90,7 @@ std::string LevelText(const Json& level) {
     const Json& roots = level["children"];
     for (size_t r = 0; r < roots.size(); ++r) {
         const Json& root = roots[r];
-        s += "    {\n      \"template\": " + Json(root["template"]).dump() + ",\n      \"fields\": " + OneLine(root["fields"]) +
-             ",\n      \"children\": [\n";
+        s += "    {\n      \"template\": " + Json(root["template"]).dump() + ",\n      \"children\": [\n";
         for (size_t c = 0; c < root["children"].size(); ++c) {
             const Json& child = root["children"][c];
             if (child.contains("children")) {

@@ -257,18 +257,10 @@ Json LayoutLevel(const Layout& layout, const std::string& name) {
                    Json::array({{{"type", "LevelController"}},
                                 {{"type", "InputManager"}, {"fields", {{"lifeCount", 3}, {"cameraSize", Tenths(layout.cameraSize)}}}}})},
                   {"children", Json::array()}};
-    // Disjoint palettes: each root its own colour, and the colours no root wears dealt out in turn.
-    std::vector<std::vector<std::string>> palettes;
-    for (const ArmLayout& arm : layout.arms) palettes.push_back({arm.colour});
-    size_t deal = 0;
-    for (const char* c : kColours)
-        if (std::none_of(layout.arms.begin(), layout.arms.end(), [&](const ArmLayout& a) { return a.colour == c; }))
-            palettes[deal++ % palettes.size()].push_back(c);
+    // Each colour root's block carries its own palette, apart from every other colour's.
     for (size_t r = 0; r < layout.arms.size(); ++r) {
         const ArmLayout& arm = layout.arms[r];
         const std::string blocks = "Blocks/" + arm.colour + "/";
-        Json materials = Json::array();
-        for (const std::string& c : palettes[r]) materials.push_back({{"asset", "Materials/" + c}});
         Json turners = Json::array();
         for (size_t t = 0; t < arm.segments.size(); ++t) {
             Json turner = {{"template", blocks + "Turner"}, {"name", arm.names[t]}};
@@ -277,7 +269,6 @@ Json LayoutLevel(const Layout& layout, const std::string& name) {
             turners.push_back(turner);
         }
         Json root = {{"template", blocks + "Root"},
-                     {"fields", {{"Root", {{"materials", materials}}}}},
                      {"children",
                       Json::array({{{"template", blocks + "Body"}, {"position", {Tenths(arm.bodyX), Tenths(arm.bodyY), 0}}},
                                    {{"name", "Arm"}, {"components", Json::array({{{"type", "Arm"}}})}, {"children", turners}},

@@ -41,6 +41,6 @@ Layout RandomLayout(const LayoutOptions& o, Pcg32& rng);
 // The plane test: true when nothing is plainly out of the view or in another root's way.
 bool PlausibleLayout(const Layout& layout);
 
-// The level file, named `name`, with disjoint palettes per root.
+// The level file, named `name`; each root is a colour block, whose palettes are disjoint.
 Json LayoutLevel(const Layout& layout, const std::string& name);
 }  // namespace Levels
