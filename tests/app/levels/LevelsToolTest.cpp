@@ -76,7 +76,7 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
          Replace(Level01(), "\"template\": \"Blocks/Yellow/Root\",",
                  "\"template\": \"Blocks/Blue/Root\", \"children\": [{\"template\": \"Blocks/Blue/Body\", \"position\": [2, 2, 0]}]}, "
                  "{\"template\": \"Blocks/Yellow/Root\", \"fields\": {\"Root\": {\"materials\": [{\"asset\": \"Materials/Yellow\"}, {\"asset\": \"Materials/Sky\"}]}},"),
-         1, "Draft [start]: Blue, Yellow: the palettes share a colour"},
+         1, "Level01 [start]: Blue, Yellow: the palettes share a colour"},
         {"a damaged file", "{\"name\": \"Level01\", \"children\": [", 2, "Draft.json: "},
         // A draft goes by the name inside it, which must be a plain level name.
         {"a new level, unwinnable", Replace(Replace(Level01(), "\"Level01\"", "\"Cliff\""),
