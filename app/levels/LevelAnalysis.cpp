@@ -88,7 +88,7 @@ std::string FormatBroken(const LevelAnalysis& a, const BrokenRule& b) {
 LevelAnalysis AnalyseLevel(const LevelTarget& target, bool check, double dt) {
     LevelAnalysis a;
     a.target = target;
-    if (Resources::Root() != target.assets) Resources::SetRoot(target.assets);
+    if (Resources::Root() != target.assets) Resources::SetRoot(target.assets, target.linked);
     std::set<std::string> reported;  // each broken rule once, in the first state it shows
     auto add = [&](BrokenRule r) {
         if (reported.insert(r.objects + "\n" + r.rule).second) a.broken.push_back(std::move(r));

@@ -130,5 +130,6 @@ bool ResolveLevel(const std::string& arg, const std::filesystem::path& assets, c
     if (fs::equivalent(file, assets / "Levels" / (out.name + ".json"), ec)) return true;
     if (!draft.Make(assets, file, out.name, error)) return false;
     out.assets = draft.Path();
+    out.linked = fs::absolute(assets, ec);
     return true;
 }

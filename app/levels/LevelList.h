@@ -20,6 +20,7 @@ struct LevelTarget {
     std::vector<std::string> list;    // the list the game plays it in
     std::filesystem::path assets;     // the assets folder to play it from
     std::filesystem::path file;       // the level file
+    std::filesystem::path linked;     // for a draft: the real assets folder its links lead into
 };
 
 // NAME (listed) or FILE (a .json path). A draft is played from a temporary assets folder

@@ -199,7 +199,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     {
         Scene scene;
         Installed installed(scene, trace, traceOut == nullptr, data.Path());
-        Resources::SetRoot(assets);
+        // A folder of one's own may link the shipped assets rather than copy them.
+        Resources::SetRoot(assets, Resources::DefaultRoot());
         for (const auto& [key, value] : o.settings) Prefs::SetInt(key, value);
         installed.ObserveSettings();
         Application::SetDisplayRefreshRate(o.refresh);

@@ -7,6 +7,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/StandaloneInputModule.h"
 
+#include <algorithm>
+
 RS_REGISTER_COMPONENT(GameStateManager, Component)
 
 void GameStateManager::Reflect(TypeBuilder<GameStateManager>& t) {
@@ -23,8 +25,11 @@ void GameStateManager::Reflect(TypeBuilder<GameStateManager>& t) {
 }
 
 int GameStateManager::FrameRateFor(RefreshRate rate) {
-    if (rate.denominator == 0) return 60;
-    return static_cast<int>(static_cast<double>(rate.numerator) / static_cast<double>(rate.denominator));
+    // A display that reports nothing usable gets the common rate; any other is held to 1..1000
+    // before the conversion, which would be undefined for a ratio past the int range.
+    if (rate.numerator == 0 || rate.denominator == 0) return 60;
+    double fps = static_cast<double>(rate.numerator) / static_cast<double>(rate.denominator);
+    return static_cast<int>(std::clamp(fps, 1.0, 1000.0));
 }
 
 void GameStateManager::Awake() {

@@ -11,6 +11,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/TextLabel.h"
 
+#include <climits>
+#include <string>
 #include <utility>
 
 RS_REGISTER_COMPONENT(LevelManager, Component)
@@ -41,15 +43,38 @@ void LevelManager::Awake() {
     }
 }
 
+namespace {
+// The progress counters never wrap: at the largest int they stay there, said once per run.
+int NextCount(int value, const char* key, const Object* context) {
+    if (value < INT_MAX) return value + 1;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        Log::Warning(Format("The setting \"{0}\" is at its largest value and stays there.", key), context);
+    }
+    return INT_MAX;
+}
+}  // namespace
+
 void LevelManager::HandleLevelIndex() {
     int count = static_cast<int>(_levelNames.size());
     int last = _lastLevelCount();
+    if (last < -1) last = -1;  // a damaged count: nothing known about the last run
     if (last != -1 && last != count) {
         if (last < count) {
             if (InfiniteLevelNumber() > last) SetLevelNumber(last + 1);
         } else if (LevelNumber() > count) {
             SetLevelNumber(count);
         }
+    }
+    // A stored number outside the list would build nothing on every start: bring it back in.
+    int level = LevelNumber();
+    if (count > 0 && (level < 1 || level > count)) {
+        int mended = level < 1 ? 1 : (_loopLevelNumber >= 1 && _loopLevelNumber <= count ? _loopLevelNumber : count);
+        Log::Warning("The stored level " + std::to_string(level) + " lies outside the " + std::to_string(count) +
+                         " levels; level " + std::to_string(mended) + " is played.",
+                     this);
+        SetLevelNumber(mended);
     }
     _setLastLevelCount(count);
 }
@@ -118,10 +143,11 @@ Sequence LevelManager::FailLevel() {
 Sequence LevelManager::CompleteLevel() {
     int eventLevel = InfiniteLevelNumber();
     Zestworks::ZestTween::DelayedCall(0.75f, Callback::Bind(this, &LevelManager::ReportCompleted, eventLevel), false);
-    int next = LevelNumber() + 1;
-    if (next > static_cast<int>(_levelNames.size())) next = _loopLevelNumber;
+    int level = LevelNumber();
+    int next = level >= static_cast<int>(_levelNames.size()) ? _loopLevelNumber : level + 1;
     // Both counters in one write, so a crash never keeps one advance without the other.
-    const std::pair<std::string_view, int> progress[] = {{_infiniteLevelNumberKey, InfiniteLevelNumber() + 1},
+    const std::pair<std::string_view, int> progress[] = {
+        {_infiniteLevelNumberKey, NextCount(InfiniteLevelNumber(), _infiniteLevelNumberKey, this)},
                                                          {_levelNumberKey, next}};
     Prefs::SetInts(progress);
     co_await Wait::NextFrame();

@@ -9,6 +9,7 @@
 #include "platform/ui/TextLabel.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 RS_REGISTER_COMPONENT(LifeSystem, Component)
@@ -52,7 +53,7 @@ void LifeSystem::SetLifeCount(int lifeCount) {
 void LifeSystem::ChangeLifeCount(bool isCrashed) {
     if (!isCrashed) {
         // No gain: count + 1 held to the range 0..count leaves it as it is.
-        _lifeCount = std::clamp(_lifeCount + 1, 0, std::max(_lifeCount, 0));
+        _lifeCount = std::clamp(_lifeCount < INT_MAX ? _lifeCount + 1 : INT_MAX, 0, std::max(_lifeCount, 0));
         if (TextLabel* label = lifeUIText.Get()) label->SetText(CountText(_lifeCount));
         return;
     }
@@ -81,7 +82,7 @@ void LifeSystem::FlashBack(int generation) {
 
 void LifeSystem::DecrementStep(int generation) {
     if (generation != _generation) return;  // the crash belonged to a level that is gone
-    int n = _lifeCount - 1;
+    int n = _lifeCount > 0 ? _lifeCount - 1 : -1;  // an authored count at the smallest int must not wrap
     TextLabel* label = lifeUIText.Get();
     if (n < 0) {
         _lifeCount = 0;

@@ -27,6 +27,21 @@ std::string UtcNow() {
 FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path folder)
     : _folder(std::move(folder)), _file(_folder / FileName) {}
 
+bool FileAnalyticsSink::InsideFolder() const {
+    std::error_code ec;
+    std::filesystem::path target = _file;
+    // A link to nothing yet would be created by the open: judge where it points.
+    if (std::filesystem::is_symlink(_file, ec)) {
+        std::filesystem::path to = std::filesystem::read_symlink(_file, ec);
+        if (ec) return false;
+        target = to.is_absolute() ? to : _folder / to;
+    }
+    target = std::filesystem::weakly_canonical(target, ec);
+    if (ec) return false;
+    const std::filesystem::path folder = std::filesystem::canonical(_folder, ec);
+    return !ec && target.parent_path() == folder;
+}
+
 void FileAnalyticsSink::Record(std::string_view call, std::optional<int> level) {
     // An empty folder is what DataFolder() gives when it fails: record nothing rather
     // than write into the working directory.
@@ -45,14 +60,21 @@ void FileAnalyticsSink::Record(std::string_view call, std::optional<int> level) 
     std::filesystem::create_directories(_folder, ec);
     std::string failure;
     // Read access too, for the check of the last byte below.
-    int fd = ::open(_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // Non-blocking, so a FIFO in the record's place cannot hold the frame up.
+    // Checked before the open, which would create a link's target wherever it points.
+    const bool inside = InsideFolder();
+    int fd = inside ? ::open(_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644) : -1;
+    struct stat st;
+    if (!inside) {
+        failure = "it links outside the data folder";
+    } else if (fd < 0) {
         failure = std::generic_category().message(errno);
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = "it is not a regular file";
     } else {
         // A line cut short by a crash is closed off, so the new line stays readable.
-        struct stat st;
         char last = '\n';
-        if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
             line.insert(line.begin(), '\n');
         const char* p = line.data();
         size_t left = line.size();
@@ -66,8 +88,11 @@ void FileAnalyticsSink::Record(std::string_view call, std::optional<int> level) 
             p += n;
             left -= static_cast<size_t>(n);
         }
-        ::close(fd);
+        // A line is written whole or not at all: a full disk must not leave half of one.
+        if (!failure.empty() && ::ftruncate(fd, st.st_size) != 0)
+            failure += "; the partial line could not be removed";
     }
+    if (fd >= 0) ::close(fd);
     if (failure.empty()) {
         _failing = false;
         return;

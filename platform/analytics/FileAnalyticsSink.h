@@ -16,6 +16,8 @@ public:
     const std::filesystem::path& FilePath() const { return _file; }
 
 private:
+    bool InsideFolder() const;
+
     std::filesystem::path _folder;
     std::filesystem::path _file;
     // A failing append is reported once until one succeeds again.

@@ -1,7 +1,10 @@
 #include "DataFile.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -112,18 +115,42 @@ void Pretty(const Json& v, size_t indent, std::string& out) {
     out.append(indent, ' ');
     out += v.is_array() ? ']' : '}';
 }
+
+// Thrown from the parser's callback to stop at a key that its object already has.
+struct DuplicateKey {
+    std::string key;
+};
 }  // namespace
 
 namespace DataFile {
 bool Parse(std::string_view text, std::string_view name, Json& out, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = std::string(name) + ": larger than " + std::to_string(kMaxBytes) + " bytes";
+        return false;
+    }
     if (size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
         error = At(name, PositionOf(text, deep),
                    "nested deeper than " + std::to_string(kMaxNesting) + " levels");
         return false;
     }
-    try {
-        out = Json::parse(text.begin(), text.end());
+    // The keys of each open object, to refuse a repeated one rather than keep the last.
+    std::vector<std::set<std::string, std::less<>>> open;
+    auto callback = [&open](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!open.back().insert(key).second) throw DuplicateKey{key};
+        }
         return true;
+    };
+    try {
+        out = Json::parse(text.begin(), text.end(), callback);
+        return true;
+    } catch (const DuplicateKey& d) {
+        error = std::string(name) + ": the key " + Scalar(Json(d.key)) + " appears twice in one object";
     } catch (const Json::parse_error& e) {
         error = At(name, PositionOf(text, e.byte > 0 ? e.byte - 1 : 0), "malformed JSON: " + Reason(e.what()));
     } catch (const Json::exception& e) {
@@ -138,6 +165,11 @@ ReadResult Read(const std::filesystem::path& file, std::string_view name, Json& 
     if (ec || !std::filesystem::exists(status)) return ReadResult::Missing;
     if (!std::filesystem::is_regular_file(status)) {
         error = std::string(name) + ": not a file";
+        return ReadResult::Failed;
+    }
+    // Sized before it is read, so an oversized file costs nothing to refuse.
+    if (auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxBytes) {
+        error = std::string(name) + ": larger than " + std::to_string(kMaxBytes) + " bytes";
         return ReadResult::Failed;
     }
     std::string text;

@@ -11,9 +11,12 @@ namespace DataFile {
 // Deeper nesting is refused before parsing, so a hostile file cannot exhaust the stack.
 inline constexpr int kMaxNesting = 256;
 
+// Larger files are refused before they are read: the largest level is far below it.
+inline constexpr size_t kMaxBytes = 8 * 1024 * 1024;
+
 enum class ReadResult { Ok, Missing, Failed };
 
-// Reads and parses one file. Missing: nothing there (no error text). Failed: error holds
+// Reads and parses one file; a key repeated within one object is an error. Missing: nothing there (no error text). Failed: error holds
 // "<displayName>, line L, column C: <what>" or "<displayName>: <what>".
 ReadResult Read(const std::filesystem::path& file, std::string_view displayName, Json& out, std::string& error);
 // The same for text already in memory.

@@ -21,7 +21,15 @@ public:
     void Visit(const char* n, Quaternion& v) override { Plain(n, v); }
     void Visit(const char* n, Color& v) override { Plain(n, v); }
     void Visit(const char* n, AnimationCurve& v) override { Plain(n, v); }
-    void VisitEnum(const char* n, int& v) override { Plain(n, v); }
+    void VisitEnum(const char* n, int& v, int lo, int hi) override {
+        FieldValue* f = Take(n);
+        if (!f) return;
+        int read = 0;
+        // Refused rather than narrowed: a value past the enum's storage would wrap into another.
+        if (!JsonValues::Read(*f->value, read) || read < lo || read > hi)
+            return Wrong(*f, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+        v = read;
+    }
 
     void Visit(const char* n, std::string& v) override {
         if (FieldValue* f = Take(n)) {

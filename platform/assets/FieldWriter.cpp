@@ -20,7 +20,7 @@ public:
     void Visit(const char* n, Quaternion& v) override { Put(n, JsonValues::Write(v)); }
     void Visit(const char* n, Color& v) override { Put(n, JsonValues::Write(v)); }
     void Visit(const char* n, AnimationCurve& v) override { Put(n, JsonValues::Write(v)); }
-    void VisitEnum(const char* n, int& v) override { Put(n, v); }
+    void VisitEnum(const char* n, int& v, int, int) override { Put(n, v); }
     void Visit(const char* n, RefAccess& v) override { Put(n, _namer.NameRef(v.Get())); }
     void Visit(const char* n, AssetAccess& v) override { Put(n, _namer.NameAsset(v.Get())); }
     void Visit(const char* n, ListAccess& v) override {

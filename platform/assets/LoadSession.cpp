@@ -7,7 +7,8 @@
 #include "ResourcePath.h"
 #include "platform/core/Log.h"
 
-LoadSession::LoadSession(std::filesystem::path root) : _root(std::move(root)) {}
+LoadSession::LoadSession(std::filesystem::path root, std::filesystem::path linked)
+    : _root(std::move(root)), _linked(std::move(linked)) {}
 
 void LoadSession::Fail(const std::string& file, const std::string& place, std::string_view what) {
     FailLine(file + ", at " + (place.empty() ? std::string("the top") : place) + ": " + std::string(what));
@@ -40,7 +41,12 @@ const LoadSession::File* LoadSession::Read(std::string_view path, const std::str
     file->key = key;
     file->name = ResourcePath::FileName(key);
     std::string error;
-    switch (DataFile::Read(ResourcePath::File(_root, key), file->name, file->root, error)) {
+    const std::filesystem::path onDisk = ResourcePath::File(_root, key);
+    if (ResourcePath::LeavesRoot(_root, onDisk) && (_linked.empty() || ResourcePath::LeavesRoot(_linked, onDisk))) {
+        FailLine(file->name + ": refused, it links outside the assets folder");
+        return nullptr;
+    }
+    switch (DataFile::Read(onDisk, file->name, file->root, error)) {
         case DataFile::ReadResult::Ok: break;
         case DataFile::ReadResult::Missing:
             if (from) Fail(*from, place, "there is no " + Quote(file->name));

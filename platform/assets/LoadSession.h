@@ -24,7 +24,8 @@ public:
         Json root;
     };
 
-    explicit LoadSession(std::filesystem::path root);
+    // Files are read under root; a link out of it may lead only into `linked`, if given.
+    explicit LoadSession(std::filesystem::path root, std::filesystem::path linked = {});
 
     void Fail(const std::string& file, const std::string& place, std::string_view what) override;
     void FailLine(const std::string& message);
@@ -56,6 +57,7 @@ public:
 private:
     bool Refuse(std::string_view resourcePath, const std::string* from, const std::string& place);
     std::filesystem::path _root;
+    std::filesystem::path _linked;
     std::map<std::string, std::unique_ptr<File>, std::less<>> _files;
     std::vector<std::string> _templates;
     std::vector<std::string> _assets;  // assets being read, to refuse cycles

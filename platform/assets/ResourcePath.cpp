@@ -1,5 +1,8 @@
 #include "ResourcePath.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace ResourcePath {
 std::string Problem(std::string_view path) {
     if (path.empty()) return "an empty resource name";
@@ -43,5 +46,13 @@ std::filesystem::path File(const std::filesystem::path& root, std::string_view k
 std::string Stem(std::string_view key) {
     size_t slash = key.rfind('/');
     return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
+}
+bool LeavesRoot(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return true;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return true;
+    return std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first != base.end();
 }
 }  // namespace ResourcePath

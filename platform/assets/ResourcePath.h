@@ -20,4 +20,6 @@ std::string FileName(std::string_view key);
 std::filesystem::path File(const std::filesystem::path& root, std::string_view key);
 // The last part of a key: the default name of an asset ("Materials/Red" -> "Red").
 std::string Stem(std::string_view key);
+// True when the file, with its links followed, lies outside the root folder.
+bool LeavesRoot(const std::filesystem::path& root, const std::filesystem::path& file);
 }  // namespace ResourcePath

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "AssetCache.h"
@@ -17,10 +18,13 @@
 namespace {
 struct State {
     std::optional<std::filesystem::path> root;
+    std::filesystem::path linked;
     uint64_t scene = 0;  // the serial of the scene the prototypes live in
     Ref<GameObject> holder;
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
     std::string loadingScene;  // the name of the copy being set up by LoadScene, or empty
+    // Templates whose load failed with an error: not read again (nor reported again) this run.
+    std::set<std::string, std::less<>> failed;
 };
 
 State& Get() {
@@ -103,9 +107,10 @@ const std::filesystem::path& Root() {
     return *s.root;
 }
 
-void SetRoot(std::filesystem::path root) {
+void SetRoot(std::filesystem::path root, std::filesystem::path linked) {
     ClearCache();
     Get().root = std::move(root);
+    Get().linked = std::move(linked);
 }
 
 bool Exists(std::string_view path) {
@@ -124,22 +129,26 @@ GameObject* LoadTemplate(std::string_view path) {
         if (GameObject* proto = it->second.Get()) return proto;
         s.templates.erase(it);
     }
-    LoadSession session(Root());
+    if (s.failed.contains(key)) return nullptr;
+    LoadSession session(Root(), Get().linked);
+    GameObject* proto = nullptr;
     const LoadSession::File* file = session.Read(key, nullptr, "");
-    if (!file || !session.EnterTemplate(*file, nullptr, "")) return nullptr;
-    NodeReader reader(session);
-    std::unique_ptr<NodeSpec> tree = reader.ReadTemplate(*file);
-    if (!tree) return nullptr;
-    Transform* holder = Holder(*scene);
-    QuietActivation quiet(*scene);
-    GameObject* proto = reader.Build(*tree, holder);
+    if (file && session.EnterTemplate(*file, nullptr, "")) {
+        NodeReader reader(session);
+        if (std::unique_ptr<NodeSpec> tree = reader.ReadTemplate(*file)) {
+            Transform* holder = Holder(*scene);
+            QuietActivation quiet(*scene);
+            proto = reader.Build(*tree, holder);
+        }
+    }
     if (proto) s.templates[key] = Ref<GameObject>(proto);
+    else if (session.Failed()) s.failed.insert(key);
     return proto;
 }
 
 std::shared_ptr<Asset> LoadAsset(std::string_view path) {
     if (Refused(path)) return nullptr;
-    LoadSession session(Root());
+    LoadSession session(Root(), Get().linked);
     return session.LoadAsset(path, nullptr, "");
 }
 
@@ -148,7 +157,7 @@ bool LoadScene(std::string_view path, std::vector<GameObject*>* topObjects) {
     Scene* scene = CurrentScene();
     if (!scene) return false;
     std::string key = ResourcePath::Key(path);
-    LoadSession session(Root());
+    LoadSession session(Root(), Get().linked);
     const LoadSession::File* file = session.Read(key, nullptr, "");
     if (!file) {
         if (!session.Failed()) Log::Error("Resources: there is no scene " + LoadSession::Quote(ResourcePath::FileName(key)));
@@ -203,6 +212,7 @@ void ClearCache() {
         if (Scene* scene = Scene::Current(); scene && s.scene == scene->Serial()) scene->Destroy(h);
     s.holder = Ref<GameObject>();
     s.templates.clear();
+    s.failed.clear();
     s.scene = 0;
     AssetCache::Clear();
 }

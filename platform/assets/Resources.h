@@ -46,8 +46,9 @@ namespace Resources {
 // the program was built from; when that tree is gone, an "assets" folder beside the
 // program or in ../share/rootswing/.
 const std::filesystem::path& Root();
-// Also drops every cached template and asset.
-void SetRoot(std::filesystem::path root);
+// Also drops every cached template and asset. Files that are links leading out of the root
+// are refused, unless they lead into `linked` (a folder the root mirrors by links).
+void SetRoot(std::filesystem::path root, std::filesystem::path linked = {});
 std::filesystem::path DefaultRoot();
 
 // Whether a file lies at the path (a refused name: false, after its error line).

@@ -9,7 +9,10 @@
 #include "Vector2.h"
 #include "Vector3.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -63,7 +66,8 @@ public:
     virtual void Visit(const char* name, Quaternion& v) = 0;
     virtual void Visit(const char* name, Color& v) = 0;
     virtual void Visit(const char* name, AnimationCurve& v) = 0;
-    virtual void VisitEnum(const char* name, int& v) = 0;
+    // lo..hi is the range of the enum's underlying type: a value outside it cannot be stored.
+    virtual void VisitEnum(const char* name, int& v, int lo, int hi) = 0;
     virtual void Visit(const char* name, RefAccess& v) = 0;
     virtual void Visit(const char* name, AssetAccess& v) = 0;
     virtual void Visit(const char* name, ListAccess& v) = 0;
@@ -182,8 +186,11 @@ struct StructAccessT final : StructAccess {
 template <class T>
 void VisitValue(FieldVisitor& v, const char* name, T& value) {
     if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        constexpr long long lo = std::max<long long>(std::numeric_limits<U>::min(), INT_MIN);
+        constexpr long long hi = std::min<long long>(std::numeric_limits<U>::max(), INT_MAX);
         int i = static_cast<int>(value);
-        v.VisitEnum(name, i);
+        v.VisitEnum(name, i, static_cast<int>(lo), static_cast<int>(hi));
         value = static_cast<T>(i);
     } else if constexpr (IsRef<T>::value) {
         RefAccessT<typename IsRef<T>::Target> a(value);

@@ -57,19 +57,55 @@ FilePrefsStore::FilePrefsStore(std::filesystem::path folder)
         _canSave = false;
         return;
     }
+    RemoveStaleTemporaries();
     Load();
 }
 
+void FilePrefsStore::RemoveStaleTemporaries() {
+    // A write killed between creating its temporary and renaming it leaves the temporary
+    // behind; nothing else writes these names.
+    const std::string prefix = std::string(FileName) + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code removeError;
+        if (!it->is_symlink(removeError) && !it->is_regular_file(removeError)) continue;
+        std::filesystem::remove(it->path(), removeError);
+    }
+}
+
 void FilePrefsStore::Load() {
-    int fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // The kind is checked before the open: opening a FIFO for reading waits for a writer.
+    struct stat st;
+    if (::stat(_file.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return;  // never written: a fresh start
+        SetAside("it cannot be examined: " + ErrnoText(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetAside("it is not a regular file");
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(_file, ec);
+    const std::filesystem::path home = std::filesystem::canonical(_folder, ec);
+    if (ec || target.parent_path() != home) {
+        SetAside("it links outside the data folder");
+        return;
+    }
+    if (st.st_size > static_cast<off_t>(MaxFileBytes)) {
+        SetAside("it is larger than " + std::to_string(MaxFileBytes) + " bytes");
+        return;
+    }
+    int fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // gone since the check: a fresh start
         SetAside("it cannot be opened: " + ErrnoText(errno));
         return;
     }
     std::string text;
     std::string problem;
-    struct stat st;
     if (::fstat(fd, &st) != 0) {
         problem = "it cannot be examined: " + ErrnoText(errno);
     } else if (!S_ISREG(st.st_mode)) {
@@ -85,6 +121,10 @@ void FilePrefsStore::Load() {
             }
             if (n == 0) break;
             text.append(buffer, static_cast<size_t>(n));
+            if (text.size() > MaxFileBytes) {  // grew since it was examined
+                problem = "it is larger than " + std::to_string(MaxFileBytes) + " bytes";
+                break;
+            }
         }
     }
     ::close(fd);

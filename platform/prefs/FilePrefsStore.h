@@ -7,10 +7,12 @@
 #include <string>
 
 #include "MemoryPrefsStore.h"
+#include "SettingsText.h"
 
 class FilePrefsStore : public MemoryPrefsStore {
 public:
     static constexpr const char* FileName = "settings.json";
+    static constexpr size_t MaxFileBytes = kMaxSettingsBytes;
 
     // Reads the file now; a missing file is a fresh start. The folder is created at the
     // first write if it does not exist. An empty folder keeps the values in memory only.
@@ -19,6 +21,7 @@ public:
     const std::filesystem::path& FilePath() const { return _file; }
 
 private:
+    void RemoveStaleTemporaries();
     void Load();
     void SetAside(const std::string& reason);
     void Persist() override;

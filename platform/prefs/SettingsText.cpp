@@ -70,6 +70,10 @@ private:
 }  // namespace
 
 bool ParseSettingsText(const std::string& text, SettingsValues& out, std::string& reason) {
+    if (text.size() > kMaxSettingsBytes) {
+        reason = "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+        return false;
+    }
     SettingsValues parsed;
     SettingsReader reader(parsed);
     if (!nlohmann::json::sax_parse(text, &reader) || !reader.SawObject()) {

@@ -69,7 +69,8 @@ TEST(GameStateTimeline, FrameRateFromTheRefreshRatio) {
     struct Case {
         RefreshRate rate;
         int fps;
-    } cases[] = {{{60000, 1001}, 59}, {{120, 1}, 120}, {{60, 1}, 60}, {{144, 0}, 60}};
+    } cases[] = {{{60000, 1001}, 59}, {{120, 1}, 120}, {{60, 1}, 60}, {{144, 0}, 60},
+                   {{0, 1}, 60},         {{4294967295u, 1}, 1000}, {{1001, 1}, 1000}, {{1, 2}, 1}};
     for (auto& c : cases) EXPECT_EQ(GameStateManager::FrameRateFor(c.rate), c.fps);
     FlowFixture f(1);
     Application::SetDisplayRefreshRate({120, 1});

@@ -1,6 +1,8 @@
 #include "FlowFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <climits>
+
 namespace {
 using Rows = std::vector<FlowRow>;
 }
@@ -70,15 +72,87 @@ INSTANTIATE_TEST_SUITE_P(Table, Completion,
                                            CompletionCase{"loopPastTheList", 40, 45, 40, 40, 45}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelProgress, ALoopNumberPastTheListBuildsNothingWithTheErrorLine) {
-    FlowFixture f(40, {{"level_c", 40}, {"level", 45}, {"level_inf", 41}});
+// Stored progress that lies outside the list is brought back at set-up with one warning,
+// so the player is never left with a level that cannot be built.
+struct StoredProgressCase {
+    const char* name;
+    int lastCount, names, loop, level;
+    int expectedLevel;
+    bool warned;
+};
+
+class StoredProgress : public ::testing::TestWithParam<StoredProgressCase> {};
+
+TEST_P(StoredProgress, ALevelOutsideTheListBecomesOneThatBuilds) {
+    const StoredProgressCase& c = GetParam();
+    FlowFixture f(c.names, {{"level_c", c.lastCount}, {"level", c.level}, {"level_inf", 9}});
     LogCapture logs;
+    f.Build(c.names, c.loop);
+    f.Frames(2);
+    EXPECT_EQ(LevelManager::LevelNumber(), c.expectedLevel);
+    EXPECT_EQ(LevelManager::InfiniteLevelNumber(), 9);
+    EXPECT_EQ(Prefs::GetInt("level_c", 0), c.names);
+    EXPECT_EQ(f.LiveName(), "L" + std::to_string(c.expectedLevel));
+    EXPECT_FALSE(logs.Contains("is not defined"));
+    EXPECT_EQ(logs.Count(LogSeverity::Warning), c.warned ? 1 : 0);
+    if (c.warned) {
+        EXPECT_TRUE(logs.Contains("The stored level " + std::to_string(c.level) + " lies outside the " +
+                                  std::to_string(c.names) + " levels; level " + std::to_string(c.expectedLevel) +
+                                  " is played."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredProgress,
+    ::testing::Values(StoredProgressCase{"zero", 5, 5, 2, 0, 1, true},
+                      StoredProgressCase{"negative", 5, 5, 2, -6, 1, true},
+                      StoredProgressCase{"smallestInt", 5, 5, 2, INT_MIN, 1, true},
+                      StoredProgressCase{"pastTheListLoopInside", 5, 5, 2, 9, 2, true},
+                      StoredProgressCase{"loopPastTheList", 40, 40, 45, 45, 40, true},
+                      StoredProgressCase{"loopBelowOne", 5, 5, 0, 7, 5, true},
+                      // Below -1 the count is damaged: a first run, which leaves the level alone.
+                      StoredProgressCase{"damagedCountIsAFirstRun", -7, 5, 2, 3, 3, false},
+                      StoredProgressCase{"damagedCountLevelBelowOne", INT_MIN, 5, 2, -6, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelProgress, ALoopNumberPastTheListIsStoredAndMendedAtTheNextStart) {
+    FlowFixture f(40, {{"level_c", 40}, {"level", 40}, {"level_inf", 40}});
     f.Build(40, 45);
     f.Frames(2);
-    EXPECT_TRUE(logs.Contains("Prefab name for Level \"45\" is not defined."));
-    EXPECT_EQ(f.levels->CurrentLevel(), nullptr);
-    EXPECT_TRUE(f.rows.empty()) << "no OnLevelBuilt";
+    GameStateManager::FinishLevel(false);
+    EXPECT_EQ(LevelManager::LevelNumber(), 45);
 }
+
+// The counters never wrap: at the largest int they stay, and the log says so once.
+struct SaturationCase {
+    const char* name;
+    int names, loop, level, levelInf;
+    int expectedLevel, expectedInf;
+};
+
+class Saturation : public ::testing::TestWithParam<SaturationCase> {};
+
+TEST_P(Saturation, CompletingAtTheLargestIntKeepsIt) {
+    const SaturationCase& c = GetParam();
+    FlowFixture f(c.names, {{"level_c", c.names}, {"level", c.level}, {"level_inf", c.levelInf}});
+    LogCapture logs;
+    f.Build(c.names, c.loop);
+    f.Frames(2);
+    for (int i = 0; i < 2; ++i) {
+        GameStateManager::FinishLevel(false);
+        EXPECT_EQ(LevelManager::InfiniteLevelNumber(), c.expectedInf);
+        f.gsm->RestartLevel();
+        f.Frames(4);
+    }
+    EXPECT_EQ(f.label->GetText(), "Level " + std::to_string(c.expectedInf));
+    EXPECT_EQ(LevelManager::LevelNumber(), c.expectedLevel);
+    EXPECT_LE(logs.Count(LogSeverity::Warning), 1) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Saturation,
+                         ::testing::Values(SaturationCase{"levelInfAtMax", 3, 2, 1, INT_MAX, 3, INT_MAX},
+                                           SaturationCase{"levelInfBelowMax", 3, 2, 1, INT_MAX - 1, 3, INT_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelProgress, LevelNumbersBelowOneAreUndefinedToo) {
     FlowFixture f(3);

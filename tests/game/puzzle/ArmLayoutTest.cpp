@@ -44,7 +44,7 @@ public:
             std::filesystem::create_directory_symlink(kSource / "assets" / dir, _folder / dir);
         std::filesystem::create_directories(_folder / "Levels");
         _previous = Resources::Root();
-        Resources::SetRoot(_folder.Path());
+        Resources::SetRoot(_folder.Path(), kSource / "assets");
     }
     ~LayoutFolder() { Resources::SetRoot(_previous); }
     void Write(const std::string& name, const std::string& text) {

@@ -41,7 +41,7 @@ Solved Solve(const LevelScript& script) {
     LevelList list;
     std::string error;
     ReadLevelList(Resources::DefaultRoot(), list, error);
-    LevelTarget target{script.name, script.number, list.names, Resources::DefaultRoot(), {}};
+    LevelTarget target{script.name, script.number, list.names, Resources::DefaultRoot(), {}, {}};
     LevelAnalysis a = AnalyseLevel(target, false);
     Solved out{{}, a.figures.crashMovesAtStart};
     for (size_t k = 0; k < a.figures.solution.size(); ++k) out.taps.push_back({0.2 + static_cast<double>(k), a.figures.solution[k]});

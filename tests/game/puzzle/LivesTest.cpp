@@ -3,6 +3,8 @@
 #include "LevelBuilder.h"
 #include "PuzzleWorld.h"
 
+#include <climits>
+
 using namespace puzzle_test;
 
 namespace {
@@ -27,6 +29,7 @@ TEST(Lives, EachCrashLowersTheCountAtThePulsePeak) {
         {3, {"Life Count : 2", "Last Life!", "Sorry!"}, 3},
         {1, {"Sorry!"}, 1},
         {0, {"Sorry!", "Sorry!"}, 1},  // the count never goes below 0
+        {INT_MIN, {"Sorry!", "Sorry!"}, 1},  // an authored count at the smallest int does not wrap
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lives);
@@ -41,7 +44,7 @@ TEST(Lives, EachCrashLowersTheCountAtThePulsePeak) {
             EXPECT_EQ(w.lifeText->GetText(), before) << "early";
             w.RunTo(crash + 0.2);
             EXPECT_EQ(w.lifeText->GetText(), c.labels[i]);
-            EXPECT_EQ(w.lives->LifeCount(), std::max(c.lives - static_cast<int>(i) - 1, 0));
+            EXPECT_EQ(w.lives->LifeCount(), std::max<long long>(static_cast<long long>(c.lives) - i - 1, 0));
             w.RunFor(0.3);
             EXPECT_EQ(w.Raised("OnLevelFailed"), static_cast<int>(i) + 1 >= c.failsAfter);
         }
@@ -89,4 +92,11 @@ TEST(Lives, NoGainKeepsTheCount) {
     w.lives->ChangeLifeCount(false);
     EXPECT_EQ(w.lives->LifeCount(), 1);
     EXPECT_EQ(w.lifeText->GetText(), "Life Count : 1");
+}
+
+TEST(Lives, NoGainAtTheLargestIntKeepsIt) {
+    PuzzleWorld w;
+    Live(w, INT_MAX);
+    w.lives->ChangeLifeCount(false);
+    EXPECT_EQ(w.lives->LifeCount(), INT_MAX);
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -119,4 +124,50 @@ TEST_F(AnalyticsTest, UnusableFolderWarnsOnceAndWritesNowhereElse) {
     std::filesystem::current_path(old);
     EXPECT_TRUE(cwd.Entries().empty());
     EXPECT_EQ(log.Count(LogSeverity::Warning), 2);
+}
+
+// A record that cannot take a whole line, or that is not a plain file of the data folder,
+// is left as it was, with one warning.
+TEST_F(AnalyticsTest, FileSinkWritesALineWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        void (*make)(const TempFolder& folder, const TempFolder& outside);
+        const char* reason;
+        rlim_t sizeLimit;  // the file size limit stands in for a full disk
+    } cases[] = {
+        {"fullDisk", [](const TempFolder& f, const TempFolder&) { TempFolder::Write(f / "analytics.jsonl", "{}\n"); },
+         "File too large", 20},
+        {"linkOutside",
+         [](const TempFolder& f, const TempFolder& o) {
+             std::filesystem::create_symlink(o / "elsewhere.jsonl", f / "analytics.jsonl");
+         },
+         "it links outside the data folder", RLIM_INFINITY},
+        {"fifo", [](const TempFolder& f, const TempFolder&) { ASSERT_EQ(::mkfifo((f / "analytics.jsonl").c_str(), 0600), 0); },
+         "it is not a regular file", RLIM_INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder("analytics-whole");
+        TempFolder outside("analytics-outside");
+        c.make(folder, outside);
+        const std::string before = c.sizeLimit == RLIM_INFINITY ? "" : TempFolder::Read(folder / "analytics.jsonl");
+        FileAnalyticsSink sink(folder.Path());
+        LogCapture log;
+        struct rlimit saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = saved;
+        limited.rlim_cur = c.sizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        sink.Record("completed", 123456789);
+        sink.Record("completed", 123456790);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_EQ(log.Lines().size(), 1u) << "reported once";
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+        if (c.sizeLimit != RLIM_INFINITY) {
+            EXPECT_EQ(TempFolder::Read(folder / "analytics.jsonl"), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(outside / "elsewhere.jsonl"));
+    }
 }

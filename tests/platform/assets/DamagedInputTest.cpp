@@ -130,6 +130,16 @@ std::vector<Damage> Cases() {
          {{"Data/A", R"({"type": "AssetsChain", "fields": {"next": {"asset": "Data/B"}}})"},
           {"Data/B", R"({"type": "AssetsChain", "fields": {"next": {"asset": "Data/A"}}})"}},
          "asset:Data/A", "Data/B.json, at /fields/next/asset: assets refer to each other in a cycle: Data/A -> Data/B -> Data/A"},
+        {"enum past its storage", {{"Levels/L", R"({"components": [{"type": "MeshRenderer", "fields": {"mesh": 257}}]})"}},
+         "Levels/L", "Levels/L.json, at /components/0/fields/mesh: expected an integer from 0 to 255, found 257"},
+        {"enum below its storage", {{"Levels/L", R"({"components": [{"type": "MeshRenderer", "fields": {"mesh": -1}}]})"}},
+         "Levels/L", "Levels/L.json, at /components/0/fields/mesh: expected an integer from 0 to 255, found -1"},
+        {"duplicate node key", {{"Levels/L", R"({"name": "L", "children": [], "name": "M"})"}}, "Levels/L",
+         "Levels/L.json: the key \"name\" appears twice in one object"},
+        {"duplicate field", {{"Levels/L", kArmWithProbe + R"({"count": 1, "count": 2}}]})"}}, "Levels/L",
+         "Levels/L.json: the key \"count\" appears twice in one object"},
+        {"larger than the limit", {{"Levels/L", "{\"name\": \"L\"" + std::string(8 * 1024 * 1024, ' ') + "}"}},
+         "Levels/L", "Levels/L.json: larger than 8388608 bytes"},
         {"damaged block", {{"Levels/L", R"({"children": [{"template": "Blocks/B"}]})"}, {"Blocks/B", R"({"name": })"}},
          "Levels/L",
          "Blocks/B.json, line 1, column 10: malformed JSON: syntax error while parsing value - unexpected '}'; "
@@ -163,6 +173,32 @@ TEST_F(AssetsTest, EachDamagedFileGivesOneErrorLineAndNone) {
         EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
         EXPECT_EQ(log.Lines()[0].text, d.error);
     }
+}
+
+TEST_F(AssetsTest, AFailedTemplateIsReadAndReportedOncePerRun) {
+    Write("Levels/L", R"({"name": )");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadTemplate("Levels/L"), nullptr);
+    Write("Levels/L", "{}");  // mended on disk: this run still remembers the failure
+    EXPECT_EQ(Resources::LoadTemplate("Levels/L"), nullptr);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    Resources::ClearCache();
+    EXPECT_NE(Resources::LoadTemplate("Levels/L"), nullptr);
+}
+
+TEST_F(AssetsTest, LinksLeavingTheAssetsFolderAreRefused) {
+    const std::filesystem::path outside = Root().parent_path() / (Root().filename().string() + "-outside.json");
+    { std::ofstream(outside) << "{}"; }
+    std::filesystem::create_directories(Root() / "Levels");
+    std::filesystem::create_symlink(outside, Root() / "Levels" / "Out.json");
+    Write("Levels/In", R"({"name": "In"})");
+    std::filesystem::create_symlink(Root() / "Levels" / "In.json", Root() / "Levels" / "Alias.json");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadTemplate("Levels/Out"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Levels/Out.json: refused, it links outside the assets folder");
+    EXPECT_NE(Resources::LoadTemplate("Levels/Alias"), nullptr) << "a link within the folder is followed";
+    std::filesystem::remove(outside);
 }
 
 TEST_F(AssetsTest, NamesThatWouldLeaveTheRootAreRefused) {

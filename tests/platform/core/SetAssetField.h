@@ -23,7 +23,7 @@ inline void SetAssetField(Component* c, const char* field, std::shared_ptr<Asset
         void Visit(const char*, Quaternion&) override {}
         void Visit(const char*, Color&) override {}
         void Visit(const char*, AnimationCurve&) override {}
-        void VisitEnum(const char*, int&) override {}
+        void VisitEnum(const char*, int&, int, int) override {}
         void Visit(const char*, RefAccess&) override {}
         void Visit(const char*, ListAccess&) override {}
         void Visit(const char*, StructAccess&) override {}

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -187,4 +190,65 @@ TEST(FilePrefsStoreTest, DeleteAllLeavesAnEmptyObject) {
     LogCapture log;
     EXPECT_EQ(FilePrefsStore(folder.Path()).Get("level"), std::nullopt);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// What lies at the settings name is examined before it is opened: none of these hangs,
+// is read, or is followed out of the data folder; each is kept aside with one warning.
+TEST(FilePrefsStoreTest, WrongKindsAreRefusedBeforeTheyAreRead) {
+    struct Case {
+        const char* name;
+        void (*make)(const TempFolder& folder, const TempFolder& outside);
+        const char* reason;
+    } cases[] = {
+        {"fifo", [](const TempFolder& f, const TempFolder&) { ASSERT_EQ(::mkfifo((f / "settings.json").c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"linkOutside",
+         [](const TempFolder& f, const TempFolder& o) {
+             TempFolder::Write(o / "other.json", "{\"sound\": 0}");
+             std::filesystem::create_symlink(o / "other.json", f / "settings.json");
+         },
+         "it links outside the data folder"},
+        {"tooLarge",
+         [](const TempFolder& f, const TempFolder&) {
+             TempFolder::Write(f / "settings.json", "{\"sound\": 0" + std::string(FilePrefsStore::MaxFileBytes, ' ') + "}");
+         },
+         "it is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder("prefs-kind");
+        TempFolder outside("prefs-outside");
+        c.make(folder, outside);
+        LogCapture log;
+        FilePrefsStore store(folder.Path());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+        EXPECT_FALSE(store.Get("sound").has_value());
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder / "settings.json.damaged-1")));
+        store.Set("sound", 1);
+        EXPECT_EQ(FilePrefsStore(folder.Path()).Get("sound"), 1);
+    }
+}
+
+TEST(FilePrefsStoreTest, ALinkInsideTheFolderIsFollowed) {
+    TempFolder folder("prefs-link");
+    TempFolder::Write(folder / "real.json", "{\"sound\": 0}");
+    std::filesystem::create_symlink(folder / "real.json", folder / "settings.json");
+    LogCapture log;
+    EXPECT_EQ(FilePrefsStore(folder.Path()).Get("sound"), 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(FilePrefsStoreTest, StaleTemporariesOfKilledWritesAreRemovedAtStart) {
+    TempFolder folder("prefs-stale");
+    TempFolder::Write(folder / "settings.json", "{\"sound\": 0}");
+    TempFolder::Write(folder / "settings.json.tmp-AbC123", "{\"sound\": 1");
+    TempFolder::Write(folder / "settings.json.tmp-x9", "");
+    TempFolder::Write(folder / "settings.json.damaged-1", "kept");
+    TempFolder::Write(folder / "notes.tmp-1", "not ours");
+    FilePrefsStore store(folder.Path());
+    EXPECT_EQ(store.Get("sound"), 0);
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder.Path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"settings.json", "settings.json.damaged-1", "notes.tmp-1"}));
 }
