@@ -14,10 +14,19 @@
 #include "platform/core/Transform.h"
 
 namespace {
+// A name as the data format can hold it: "/" separates the parts of a reference's path.
+std::string StoredName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c == '/') c = '_';
+    return out;
+}
+
 // Names references relative to one top object, or (root null) to the scene's top level.
 class TreeNamer final : public FieldNamer {
 public:
-    TreeNamer(const GameObject* root, const GameObject* skipped) : _root(root), _skipped(skipped) {}
+    TreeNamer(const GameObject* root, const GameObject* skipped, const Scene* scene = nullptr)
+        : _root(root), _skipped(skipped), _scene(scene) {}
 
     Json NameRef(Object* target) override {
         if (!target) return nullptr;
@@ -60,7 +69,7 @@ public:
     }
 
     Json NodeJson(const GameObject& go) {
-        Json j{{"name", go.GetName()}};
+        Json j{{"name", StoredName(go.GetName())}};
         if (!go.ActiveSelf()) j["active"] = false;
         if (go.GetLayer() != 0) j["layer"] = go.GetLayer();
         const Transform* t = go.GetTransform();
@@ -98,14 +107,31 @@ private:
         if (_root ? o != _root : (chain.empty() || chain.back() == _skipped)) return false;
         path.clear();
         for (size_t i = chain.size(); i-- > 0;) {
-            path += chain[i]->GetName();
+            // A path reaches the first sibling of a name: a later namesake has none that
+            // loads back to it, so the reference is written as null.
+            if (FirstNamesake(*chain[i]) != chain[i]) return false;
+            path += StoredName(chain[i]->GetName());
             if (i > 0) path += '/';
         }
         return true;
     }
 
+    const GameObject* FirstNamesake(const GameObject& go) const {
+        const std::string name = StoredName(go.GetName());
+        auto same = [&](const GameObject* o) { return o->IsAlive() && o != _skipped && StoredName(o->GetName()) == name; };
+        if (const GameObject* parent = go.ParentObject()) {
+            for (size_t i = 0; i < parent->ChildCount(); ++i)
+                if (const GameObject* o = parent->ChildAt(i); same(o)) return o;
+        } else if (_scene) {
+            for (const Transform* t : _scene->RootObjects())
+                if (const GameObject* o = t->GetGameObject(); same(o)) return o;
+        }
+        return &go;
+    }
+
     const GameObject* _root;
     const GameObject* _skipped;
+    const Scene* _scene;
     int _assetDepth = 0;
 };
 }  // namespace
@@ -118,7 +144,7 @@ std::string Object(const GameObject& root) {
 
 std::string SceneFile(const Scene& scene) {
     const GameObject* holder = Resources::PrototypeHolder();
-    TreeNamer namer(nullptr, holder);
+    TreeNamer namer(nullptr, holder, &scene);
     Json objects = Json::array();
     for (Transform* t : scene.RootObjects()) {
         GameObject* go = t->GetGameObject();

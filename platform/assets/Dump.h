@@ -2,7 +2,8 @@
 // Debug dumps: any object tree, a whole scene or a data asset written back in the data
 // format, so a dump loads again as it was. Everything is written out as it is now (no
 // templates). References inside the written tree become paths; references to objects
-// outside it are written as null. An asset loaded from a file is written as its resource
+// outside it are written as null, as are references that no path can reach again (to an
+// object after a sibling of the same name). A "/" in a name is written as "_". An asset loaded from a file is written as its resource
 // path, any other inline.
 #include <string>
 

@@ -165,7 +165,10 @@ bool NodeReader::Apply(NodeSpec& s, const Json& j, const LoadSession::File& f, c
         return false;
     };
     if (name) {
+        // "/" separates the parts of a reference's path: a name holding one could not be reached.
         if (!name->is_string()) return wrong("name", "a string", *name);
+        if (name->get_ref<const std::string&>().find('/') != std::string::npos)
+            return wrong("name", "a name without \"/\"", *name);
         s.name = name->get<std::string>();
     }
     if (active && !JsonValues::Read(*active, s.active)) return wrong("active", "true or false", *active);

@@ -91,3 +91,55 @@ TEST_F(AssetsTest, ALoadedSceneDumpsToAFileThatLoadsTheSameScene) {
         EXPECT_EQ(Dump::SceneFile(other), dump);
     }
 }
+
+// Names the format cannot hold as they are, and references no path reaches: the dump still
+// loads, and every reference it keeps leads to the same object again.
+TEST_F(AssetsTest, ADumpOfAwkwardNamesAlwaysLoadsAgain) {
+    struct Case {
+        const char* name;
+        const char* first;   // the first child's name
+        const char* second;  // the second child's name; the probe refers to this child
+        bool keptReference;
+        const char* loadedSecond;
+    } cases[] = {
+        {"slashInTheName", "X", "Y/1", true, "Y_1"},
+        {"twoSiblingsShareAName", "Y", "Y", false, "Y"},
+        {"slashNameMeetsItsStoredForm", "Y_1", "Y/1", false, "Y_1"},
+        {"plainNames", "X", "Y", true, "Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::ClearCache();
+        GameObject* top = GameObject::Create("Top");
+        GameObject::Create(c.first, top->GetTransform());
+        GameObject* second = GameObject::Create(c.second, top->GetTransform());
+        second->AddComponent<AssetsProbe>();
+        auto* probe = top->AddComponent<AssetsProbe>();
+        probe->peer = Ref<AssetsProbe>(second->GetComponent<AssetsProbe>());
+        probe->target = Ref<GameObject>(second);
+
+        std::string dump = Dump::Object(*top);
+        Write("Levels/Dumped", dump);
+        LogCapture log;
+        GameObject* loaded = Resources::LoadTemplate("Levels/Dumped");
+        ASSERT_NE(loaded, nullptr) << dump;
+        EXPECT_TRUE(log.Lines().empty());
+        ASSERT_EQ(loaded->ChildCount(), 2u);
+        GameObject* lsecond = loaded->ChildAt(1);
+        EXPECT_EQ(lsecond->GetName(), c.loadedSecond);
+        auto* p = loaded->GetComponent<AssetsProbe>();
+        EXPECT_EQ(p->target.Get(), c.keptReference ? lsecond : nullptr);
+        EXPECT_EQ(p->peer.Get(), c.keptReference ? lsecond->GetComponent<AssetsProbe>() : nullptr);
+        EXPECT_EQ(Dump::Object(*loaded), dump) << "a reload dumps the same";
+        scene.Destroy(top);
+    }
+}
+
+TEST_F(AssetsTest, ANameWithASlashIsRefusedAtLoad) {
+    Write("Levels/L", R"({"name": "L", "children": [{"name": "Y/1"}]})");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadTemplate("Levels/L"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text,
+              "Levels/L.json, at /children/0/name: expected a name without \"/\", found the string \"Y/1\"");
+}
