@@ -83,6 +83,32 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
                                            "\"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}", "\"position\": [-1.45, 2.5, 0]"),
          1, "Cliff [start]: level: cannot be won"},
         {"a name with a folder", Replace(Level01(), "\"Level01\"", "\"../Level02\""), 2, "is not a level name"},
+        // Authoring mistakes the game warns of at load, each an error here.
+        {"no camera size", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 0"), 1,
+         "Level \"Level01\", object \"Level01\", field \"cameraSize\": 0.000000 frames nothing"},
+        {"a camera size past any view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 3e38"), 1,
+         "field \"cameraSize\""},
+        {"a zero quaternion",
+         Replace(Level01(), "\"position\": [0.2, -1.7, 0]}", "\"position\": [0.2, -1.7, 0], \"rotation\": [0, 0, 0, 0]}"), 1,
+         "field \"rotation\": a zero quaternion is no rotation"},
+        {"a zero scale", Replace(Level01(), "\"position\": [0.2, -0.5, 0],", "\"position\": [0.2, -0.5, 0], \"scale\": [1, 0, 1],"),
+         1, "object \"Yellow/Arm/Y1\", field \"scale\""},
+        {"no input manager", Replace(Level01(), "{\"type\": \"InputManager\", \"fields\": {\"lifeCount\": 3, \"cameraSize\": 8}},", ""),
+         2, "Level \"Level01\", object \"Level01\", field \"InputManager\""},
+        {"a root with no arm",
+         Replace(Replace(Level01(), R"({
+          "name": "Arm",
+          "components": [{"type": "Arm"}],
+          "children": [{"template": "Blocks/Yellow/Turner", "name": "Y1", "position": [0.2, -0.5, 0], "segment": [0]}]
+        },)", ""), R"("after": {"arm": "Yellow/Arm", "taps": ["Y1"]})", R"("position": [1.85, 2, 0])"), 1,
+         "object \"Yellow\", field \"Arm\": a root with no Arm"},
+        {"a root with no socket",
+         Replace(Level01(), ",\n        {\"template\": \"Blocks/Yellow/Socket\", \"after\": {\"arm\": \"Yellow/Arm\", \"taps\": [\"Y1\"]}}", ""),
+         1, "object \"Yellow\", field \"Target\""},
+        {"a turner with no tap collider", Replace(Level01(), "\"name\": \"Y1\",", "\"name\": \"Y1\", \"layer\": 0,"), 1,
+         "object \"Yellow/Arm/Y1\", field \"BoxCollider\""},
+        {"no roots", "{\"name\": \"Draft\", \"components\": [{\"type\": \"LevelController\"}, {\"type\": \"InputManager\"}]}",
+         1, "object \"Draft\", field \"Root\": the level has no roots"},
     };
     TempFolder folder("levels-tool");
     for (const Case& c : cases) {
