@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace AuthoringChecks {
 namespace {
@@ -19,6 +20,12 @@ std::string PathBelow(const GameObject& object, const GameObject& level) {
     for (const GameObject* o = object.ParentObject(); o && o != &level; o = o->ParentObject())
         path = o->GetName() + "/" + path;
     return path;
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
 }
 
 struct Collector {
@@ -57,7 +64,7 @@ std::vector<std::string> Mistakes(const GameObject& level) {
         c.Add(level, "InputManager", "the level has no InputManager, so no tap is read");
     } else if (!std::isfinite(input->cameraSize) || input->cameraSize <= 0 || input->cameraSize > kMaxCameraSize) {
         c.Add(*input->GetGameObject(), "cameraSize",
-              std::to_string(input->cameraSize) + " frames nothing; give a size above 0 and at most " +
+              Number(input->cameraSize) + " frames nothing; give a size above 0 and at most " +
                   std::to_string(static_cast<int>(kMaxCameraSize)));
     }
     const int tapLayers = input ? input->rotateLayer : 1 << PhysicsLayers::Tap;

@@ -85,7 +85,7 @@ TEST(LevelsTool, EachBrokenDraftGivesItsOneLine) {
         {"a name with a folder", Replace(Level01(), "\"Level01\"", "\"../Level02\""), 2, "is not a level name"},
         // Authoring mistakes the game warns of at load, each an error here.
         {"no camera size", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 0"), 1,
-         "Level \"Level01\", object \"Level01\", field \"cameraSize\": 0.000000 frames nothing"},
+         "Level \"Level01\", object \"Level01\", field \"cameraSize\": 0 frames nothing"},
         {"a camera size past any view", Replace(Level01(), "\"cameraSize\": 8", "\"cameraSize\": 3e38"), 1,
          "field \"cameraSize\""},
         {"a zero quaternion",
