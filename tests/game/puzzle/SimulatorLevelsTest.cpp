@@ -107,7 +107,7 @@ const SolvedLevel& Solved(const ListedLevel& level) {
     LevelList list;
     std::string error;
     ReadLevelList(Resources::DefaultRoot(), list, error);
-    LevelTarget target{level.name, level.number, list.names, Resources::DefaultRoot(), {}};
+    LevelTarget target{level.name, level.number, list.names, Resources::DefaultRoot(), {}, {}};
     LevelAnalysis a = AnalyseLevel(target, false);
     SolvedLevel l;
     l.winningTaps = a.figures.solution;
