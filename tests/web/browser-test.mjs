@@ -118,16 +118,18 @@ async function waitForIdle(game, what) {
   return game.waitFor('(s => s && s.inputBlocked === false && s.turnerMoving === false && s)(window.Rootswing.state())', what);
 }
 
-// The turners that win each level, in order (the levels' own tests use the same taps).
-// A level not listed here is played by following the guide's hand.
-const WINNING_TAPS = {
-  Tutorial: ['Turner1', 'Turner2'],
-  Level01: ['Y1'],
-  Level02: ['P1', 'B1'],
-  Level03: ['G2', 'G3'],
-  Level04: ['P1', 'B1', 'G1'],
-  Level05: ['Y2', 'P1', 'Y1'],
-};
+// The turners that win each level, in order: the solution stored in each level file (which
+// rootswing-levels check proves against the solver). A level without one is played by
+// following the guide's hand.
+const WINNING_TAPS = Object.fromEntries(
+  fs.readdirSync(path.join(repo, 'assets/Levels'))
+    .filter((f) => f.endsWith('.json'))
+    .map((f) => {
+      const level = JSON.parse(fs.readFileSync(path.join(repo, 'assets/Levels', f), 'utf8'));
+      const stored = (level.components || []).find((c) => c.type === 'LevelSolution');
+      return [level.name, stored && stored.fields && stored.fields.solution];
+    })
+    .filter(([, taps]) => Array.isArray(taps) && taps.length > 0));
 
 // The turner the next tap goes to: the listed one, else the one under the guide's hand;
 // none once the list is done or no guide shows.
@@ -519,9 +521,9 @@ scenario('on a 412x915 phone a tap 23 CSS px from a joint swings it', async () =
 scenario('on a 412x915 phone a tap on the Fail card beside its button does nothing to the level', async () => {
   const game = await GamePage.open(browser, TALL_PHONE);
   try {
-    // Level05's tap on Y1 crashes; tapped again whenever input is free until the lives
+    // Level04's tap on Y1 crashes; tapped again whenever input is free until the lives
     // are spent (a tap that lands as a turn back ends may go unanswered, as on a phone).
-    let s = await playFrom(game, 6);
+    let s = await playFrom(game, 5);
     const failed = 'window.Rootswing.query("Canvas/Fail")';
     for (let taps = 0; taps < 8 && !(await game.read(failed)); ++taps) {
       const y1 = s.turners.find((t) => t.name === 'Y1');
