@@ -169,42 +169,78 @@ TEST(LevelsTool, GeneratedLevelsPassCheck) {
 
 // States are merged by their poses, seats and roots gone. Wherever the search reached one
 // state by two different tap sequences, both replays must do the same thing on every tap.
-TEST(LevelsTool, MergedStatesBehaveAlikeAfterEitherPath) {
+namespace {
+struct ListedLevel {
+    std::string name;
+    int number;  // place in the list, from 1
+};
+
+// Only the names: the parameters are built in every test process ctest starts.
+std::vector<ListedLevel> ListedLevels() {
     LevelList list;
     std::string error;
-    ASSERT_TRUE(ReadLevelList(Resources::DefaultRoot(), list, error)) << error;
+    std::vector<ListedLevel> out;
+    if (!ReadLevelList(Resources::DefaultRoot(), list, error)) return out;
+    for (size_t n = 0; n < list.names.size(); ++n) out.push_back({list.names[n], static_cast<int>(n) + 1});
+    return out;
+}
+
+// Replays, for one level, every pair of tap sequences that the search merged into one
+// state, comparing what every following tap does; gives the number of merges compared.
+int CompareMergedStates(const std::string& name, int number) {
+    LevelList list;
+    std::string error;
+    EXPECT_TRUE(ReadLevelList(Resources::DefaultRoot(), list, error)) << error;
+    PlayOptions po{name, list.names, number};
+    ScenePlayer player(po);
+    Levels::MoveGraph g = Levels::Explore(player, {}, error);
+    EXPECT_TRUE(error.empty()) << error;
+    if (!error.empty()) return 0;
+    auto outcomes = [&](const std::vector<int>& taps) {
+        std::vector<std::string> seen;
+        std::string e;
+        EXPECT_TRUE(player.Reset(e)) << e;
+        for (int t : taps) player.Tap(t);
+        std::string here = player.State();
+        for (int t : player.LiveTurners()) {
+            player.Reset(e);
+            for (int s : taps) player.Tap(s);
+            Levels::Move m = player.Tap(t);
+            seen.push_back(here + " " + g.turners[static_cast<size_t>(t)] + ": " + Levels::OutcomeName(m.outcome) +
+                           " -> " + player.State() + " lives " + std::to_string(m.livesLost));
+        }
+        return seen;
+    };
     int merges = 0;
-    for (size_t n = 0; n < list.names.size(); ++n) {
-        SCOPED_TRACE(list.names[n]);
-        PlayOptions po{list.names[n], list.names, static_cast<int>(n) + 1};
-        ScenePlayer player(po);
-        Levels::MoveGraph g = Levels::Explore(player, {}, error);
-        ASSERT_TRUE(error.empty()) << error;
-        auto outcomes = [&](const std::vector<int>& taps) {
-            std::vector<std::string> seen;
-            std::string e;
-            EXPECT_TRUE(player.Reset(e)) << e;
-            for (int t : taps) player.Tap(t);
-            std::string here = player.State();
-            for (int t : player.LiveTurners()) {
-                player.Reset(e);
-                for (int s : taps) player.Tap(s);
-                Levels::Move m = player.Tap(t);
-                seen.push_back(here + " " + g.turners[static_cast<size_t>(t)] + ": " + Levels::OutcomeName(m.outcome) +
-                               " -> " + player.State() + " lives " + std::to_string(m.livesLost));
-            }
-            return seen;
-        };
-        for (const Levels::StateNode& from : g.nodes)
-            for (const Levels::Move& m : from.moves) {
-                if (m.to < 0) continue;
-                std::vector<int> other = from.taps;
-                other.push_back(m.turner);
-                const std::vector<int>& first = g.nodes[static_cast<size_t>(m.to)].taps;
-                if (other == first) continue;
-                ++merges;
-                EXPECT_EQ(outcomes(first), outcomes(other)) << g.TapsText(first) << " against " << g.TapsText(other);
-            }
+    for (const Levels::StateNode& from : g.nodes)
+        for (const Levels::Move& m : from.moves) {
+            if (m.to < 0) continue;
+            std::vector<int> other = from.taps;
+            other.push_back(m.turner);
+            const std::vector<int>& first = g.nodes[static_cast<size_t>(m.to)].taps;
+            if (other == first) continue;
+            ++merges;
+            EXPECT_EQ(outcomes(first), outcomes(other)) << g.TapsText(first) << " against " << g.TapsText(other);
+        }
+    return merges;
+}
+}  // namespace
+
+// One test per listed level, so each stays short (also under the sanitizers) and they run
+// side by side.
+class MergedStates : public testing::TestWithParam<ListedLevel> {};
+
+TEST_P(MergedStates, BehaveAlikeAfterEitherPath) { CompareMergedStates(GetParam().name, GetParam().number); }
+
+INSTANTIATE_TEST_SUITE_P(Listed, MergedStates, testing::ValuesIn(ListedLevels()),
+                         [](const testing::TestParamInfo<ListedLevel>& i) { return i.param.name; });
+
+// The comparison above is not empty: some listed level reaches a state by two paths.
+TEST(LevelsTool, SomeListedLevelMergesStates) {
+    int merges = 0;
+    for (const ListedLevel& level : ListedLevels()) {
+        merges += CompareMergedStates(level.name, level.number);
+        if (merges > 0) break;
     }
     EXPECT_GT(merges, 0);
 }
