@@ -3,7 +3,9 @@
 // spinning), presses of the mouse as the pointer, Escape as the Back key, F11 for full
 // screen, OpenAL sound (silent when no device opens), and the player's settings and
 // analytics record in the user's data folder. A frame whose picture is the last one
-// drawn is neither drawn nor swapped: a still screen costs next to nothing.
+// drawn is neither drawn nor swapped: a still screen costs next to nothing. Each session's
+// input is recorded in the data folder's "replays" (app/lib/Recording.h), for
+// rootswing-sim --replay; --trace FILE also writes the session's trace, as the simulator would.
 //
 // Exits with kExitNoWindow, having drawn nothing and said why in one line, when no window
 // can be opened (no display, or none that offers GL ES 3), so that a launcher can fall
@@ -11,7 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -19,6 +24,10 @@
 #include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
+#include "app/lib/Recording.h"
+#include "app/lib/RecordingFiles.h"
+#include "app/lib/Trace.h"
+#include "app/lib/TraceSession.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/FileAnalyticsSink.h"
 #include "platform/audio/AudioSystem.h"
@@ -41,10 +50,12 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitNoWindow = 3;
 
 constexpr const char* kUsage =
-    "Usage: rootswing [--help]\n"
+    "Usage: rootswing [--help] [--trace FILE]\n"
     "The game in a window. Click (or touch) PLAY, then a joint to swing its arm.\n"
     "Keys: Escape closes the open panel, F11 toggles full screen.\n"
-    "Progress is kept in $XDG_DATA_HOME/rootswing (else ~/.local/share/rootswing).\n"
+    "Progress is kept in $XDG_DATA_HOME/rootswing (else ~/.local/share/rootswing), and the\n"
+    "last five sessions' input in its folder replays (rootswing-sim --replay FILE plays one).\n"
+    "--trace FILE writes what happened in the session, as rootswing-sim --trace does.\n"
     "Exits with 3 when no window can be opened here (no display), 2 on an unknown option.\n";
 using SteadyClock = std::chrono::steady_clock;
 
@@ -88,11 +99,16 @@ bool HasEnv(const char* name) {
 
 int main(int argc, char** argv) {
     const auto started = SteadyClock::now();
+    std::optional<std::string> tracePath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--trace" && i + 1 < argc && *argv[i + 1]) {
+            tracePath = argv[++i];
+            continue;
         }
         std::fprintf(stderr, "rootswing: unknown option '%s' (rootswing --help lists what it takes)\n", argv[i]);
         return kExitBadArguments;
@@ -120,10 +136,29 @@ int main(int argc, char** argv) {
     Application::SetDisplayRefreshRate(window.MonitorRefreshRate());
     UpdateScreen(window);
     GameAudio::RegisterGameSounds();
+    std::ofstream traceFile;
+    if (tracePath) {
+        traceFile.open(*tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "rootswing: cannot write the trace %s\n", tracePath->c_str());
+            return kExitBadArguments;
+        }
+    }
+    const uint64_t seed = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    Random::InitState(seed);
 
     {
         Scene scene;
-        FrameLoop loop(scene, std::make_unique<RealClock>());
+        Trace trace(tracePath ? &traceFile : nullptr);
+        std::optional<TraceSession> traced;
+        if (tracePath) {
+            traced.emplace(scene, trace, true);
+            traced->ObserveSettings();
+        }
+        std::filesystem::path recordingFile;
+        SessionRecorder recorder(RecordingFiles::OpenNewSession(data, &recordingFile), RS_VERSION, seed,
+                                 RealClock().FirstDelta());
+        FrameLoop loop(scene, recorder.RecordClock(std::make_unique<RealClock>()));
         SceneDrawList builder;
         DrawList list;
         RedrawGate gate;
@@ -147,8 +182,12 @@ int main(int argc, char** argv) {
             window.PollEvents();
             UpdateScreen(window);
             if (window.TakePictureLost()) gate.Invalidate();
-            for (Vector2 p : window.PointerDowns()) Input::InjectPointerDown(p);
+            for (Vector2 p : window.PointerDowns()) {
+                recorder.Press(loop.NextFrame(), p);
+                Input::InjectPointerDown(p);
+            }
             backPresses = window.BackPresses();
+            recorder.BeforeFrame(loop.NextFrame(), backPresses);
             loop.RunFrame();
             // The last picture stays on screen; a swap would show an undefined back buffer.
             if (drawn) window.SwapBuffers();
@@ -156,8 +195,9 @@ int main(int argc, char** argv) {
                 first = false;
                 double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
                 char line[96];
-                std::snprintf(line, sizeof line, "rootswing: first frame presented %.0f ms after start", ms);
-                Log::Info(line);
+                // Wall time: to standard error, never into the session's trace.
+                std::snprintf(line, sizeof line, "rootswing: first frame presented %.0f ms after start\n", ms);
+                std::fputs(line, stderr);
             }
             pacer.Wait();
         }

@@ -34,7 +34,12 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string SimUsage() {
     return "usage: rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]\n"
            "                     [--density D] [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]\n"
-           "                     [--trace FILE|-] [--shot FILE [--shot-frame N]] [--refresh-guide-markers]\n";
+           "                     [--trace FILE|-] [--shot FILE [--shot-frame N]] [--refresh-guide-markers]\n"
+           "       rootswing-sim --replay FILE [--data DIR] [--assets DIR] [--set KEY=VALUE]... [--trace FILE|-]\n"
+           "                     [--shot FILE [--shot-frame N]]\n"
+           "  --replay plays a recorded session again (the games keep the last five in the data folder's\n"
+           "  \"replays\" folder, or the page's local storage): its clock, screen, refresh rate, seed,\n"
+           "  settings and input come from the recording.\n";
 }
 
 SimArguments ParseSimArguments(const std::vector<std::string>& args) {
@@ -45,6 +50,8 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         result.error = std::move(why);
         return result;
     };
+    // What a recording gives and so cannot be given beside --replay.
+    std::string fromRecording;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -65,7 +72,7 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         }
         static const char* const known[] = {"--data", "--assets", "--frames", "--dt",     "--screen",
                                             "--refresh", "--seed", "--set",   "--script", "--trace",
-                                            "--shot",    "--shot-frame", "--density"};
+                                            "--shot",    "--shot-frame", "--density", "--replay"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || name == k;
         if (!isKnown) return fail("unknown argument " + Quoted(arg) + " (try --help)");
@@ -73,7 +80,12 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
         }
-        if (name == "--data") {
+        for (const char* k : {"--frames", "--dt", "--screen", "--density", "--refresh", "--seed", "--script"})
+            if (name == k && fromRecording.empty()) fromRecording = name;
+        if (name == "--replay") {
+            if (value.empty()) return fail("--replay needs a recording");
+            o.replay = value;
+        } else if (name == "--data") {
             if (value.empty()) return fail("--data needs a folder");
             o.dataFolder = value;
         } else if (name == "--assets") {
@@ -123,7 +135,9 @@ SimArguments ParseSimArguments(const std::vector<std::string>& args) {
         }
     }
     if (o.shotFrame && !o.shot) return fail("--shot-frame needs --shot");
-    if (o.shotFrame && *o.shotFrame >= o.frames)
+    if (o.replay && !fromRecording.empty())
+        return fail(fromRecording + " cannot be given with --replay: the recording says it");
+    if (o.shotFrame && !o.replay && *o.shotFrame >= o.frames)
         return fail("--shot-frame " + std::to_string(*o.shotFrame) + " is not within the run's frames (0 to " +
                     std::to_string(o.frames - 1) + ")");
     return result;

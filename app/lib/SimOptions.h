@@ -3,6 +3,7 @@
 //   rootswing-sim [--data DIR] [--assets DIR] [--frames N] [--dt S] [--screen WxH]
 //                 [--density D] [--refresh NUM/DEN] [--seed N] [--set KEY=VALUE]... [--script FILE]
 //                 [--trace FILE|-] [--shot FILE [--shot-frame N]]
+//   rootswing-sim --replay FILE [--data DIR] [--assets DIR] [--set KEY=VALUE]... [--trace FILE|-] [--shot ...]
 // Each option also takes its value after "=" (--frames=120).
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,9 @@ struct SimOptions {
     // Integer settings stored before the scene's set-up, in the order given.
     std::vector<std::pair<std::string, int>> settings;
     std::optional<std::filesystem::path> script;
+    // A recorded session (Recording.h): its frames, clock, screen, refresh rate, seed,
+    // settings (before any given with --set) and input replace those options.
+    std::optional<std::filesystem::path> replay;
     // A file, or "-" for standard output; none writes no trace.
     std::optional<std::string> trace;
     // A headless picture (PNG, the screen's size) of frame shotFrame, the last frame when

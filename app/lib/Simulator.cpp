@@ -14,14 +14,18 @@
 #include "GameAudio.h"
 #include "MainScene.h"
 #include "Screenshot.h"
+#include "BackKey.h"
+#include "Recording.h"
 #include "Script.h"
 #include "Trace.h"
+#include "TraceSession.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/FileAnalyticsSink.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Core.h"
 #include "platform/core/TimeState.h"
 #include "platform/core/TraceHooks.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/FilePrefsStore.h"
 #include "platform/prefs/Prefs.h"
 
@@ -90,62 +94,86 @@ std::map<std::string, int> PersistedSettings(const std::filesystem::path& folder
     return out;
 }
 
-// What the run's trace hears: every report, and the settings once the run's own start
-// values are in.
-class TraceWriter final : public TraceObserver {
-public:
-    explicit TraceWriter(Trace& trace) : _trace(trace) {}
-    void ObserveSettings() { _settings = true; }
-    void Event(std::string_view name) override { _trace.Event(name); }
-    void Hint(const GameObject& turner) override { _trace.Hint(turner); }
-    void Sound(std::string_view name) override { _trace.Sound(name); }
-    void Music(bool playing) override { _trace.Music(playing); }
-    void Text(const GameObject& label, std::string_view value) override { _trace.Text(label, value); }
-    void Setting(std::string_view key, int value) override {
-        if (_settings) _trace.Setting(key, value);
-    }
-    void Analytics(std::string_view call, std::optional<int> level) override { _trace.Analytics(call, level); }
-    void FrameRate(int fps) override { _trace.FrameRate(fps); }
-    void Contact(bool begin, const GameObject& a, const GameObject& b, std::string_view verdict) override {
-        _trace.Contact(begin, a, b, verdict);
-    }
-
-private:
-    Trace& _trace;
-    bool _settings = false;
-};
-
 // Everything the run installs into the process, taken out again however the run ends, so
 // that runs in one process do not see each other.
 class Installed {
 public:
     Installed(Scene& scene, Trace& trace, bool toStderr, const std::filesystem::path& data)
-        : _previousRoot(Resources::Root()), _writer(trace) {
-        _sink = Log::AddSink([&trace, toStderr](const LogLine& line) {
-            trace.Log(line.severity, line.text);
-            if (toStderr) Log::StderrSink(line);
-        });
+        : _previousRoot(Resources::Root()), _session(scene, trace, toStderr) {
         Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
         Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
-        scene.onActiveChanged = [&trace](GameObject& go) { trace.Active(go); };
-        TraceHooks::AddObserver(&_writer);
     }
-    void ObserveSettings() { _writer.ObserveSettings(); }
+    void ObserveSettings() { _session.ObserveSettings(); }
     ~Installed() {
-        TraceHooks::RemoveObserver(&_writer);
         Analytics::SetSink(nullptr);
         Prefs::SetStore(nullptr);
         Resources::SetRoot(_previousRoot);
-        Log::RemoveSink(_sink);
     }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 
 private:
     std::filesystem::path _previousRoot;
-    TraceWriter _writer;
-    int _sink = 0;
+    TraceSession _session;
 };
+
+// A recording's input, handed to the game before each frame as the game got it.
+class RecordedInputPlayer {
+public:
+    explicit RecordedInputPlayer(const Recording* recording) : _recording(recording) {}
+    // Screen changes and presses go in before the frame runs; the Back presses are taken in
+    // its input step, where the games take theirs.
+    void BeforeFrame(int frame) {
+        if (!_recording) return;
+        const auto& inputs = _recording->inputs;
+        for (; _next < inputs.size() && inputs[_next].frame <= frame; ++_next) {
+            const RecordedInput& in = inputs[_next];
+            if (in.frame < frame) continue;
+            switch (in.kind) {
+                case RecordedInput::Kind::Screen: Screen::SetSize(in.width, in.height); break;
+                case RecordedInput::Kind::Density: Screen::SetPixelsPerDp(in.density); break;
+                case RecordedInput::Kind::Insets: Screen::SetSafeAreaInsets(in.insets); break;
+                case RecordedInput::Kind::Press: Input::InjectPointerDown(in.position); break;
+                case RecordedInput::Kind::Back: _backPresses += in.count; break;
+            }
+        }
+    }
+    void TakeBackPresses(Scene& scene) {
+        for (; _backPresses > 0; --_backPresses) CloseTopPanel(scene);
+    }
+
+private:
+    const Recording* _recording;
+    size_t _next = 0;
+    int _backPresses = 0;
+};
+
+bool ReadRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        auto size = std::filesystem::file_size(file, ec);
+        if (!ec && size > kMaxRecordingBytes) {
+            error = "larger than " + std::to_string(kMaxRecordingBytes) + " bytes";
+            return false;
+        }
+    }
+    std::string text;
+    if (!ReadWholeFile(file, text)) {
+        error = "cannot be read";
+        return false;
+    }
+    RecordingParse parsed = ParseRecording(text);
+    if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+    }
+    if (parsed.recording.clock.empty()) {
+        error = "it holds no frame";
+        return false;
+    }
+    out = std::move(parsed.recording);
+    return true;
+}
 }  // namespace
 
 namespace Simulator {
@@ -164,6 +192,16 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
         steps = std::move(script.steps);
     }
+    Recording recording;
+    if (o.replay) {
+        std::string error;
+        if (!ReadRecording(*o.replay, recording, error)) {
+            err << kName << "recording " << o.replay->string() << ": " << error << "\n";
+            return kExitBadArguments;
+        }
+    }
+    const bool replay = o.replay.has_value();
+    const int frames = replay ? static_cast<int>(recording.clock.size()) : o.frames;
     std::filesystem::path assets = o.assetsFolder ? *o.assetsFolder : Resources::DefaultRoot();
     if (o.assetsFolder && !ReadableFolder(assets)) {
         err << kName << "cannot read the assets folder " << assets.string() << "\n";
@@ -195,25 +233,39 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
     Trace trace(traceOut);
     bool shotTaken = false;
-    std::string shotError = "frame " + std::to_string(o.shotFrame.value_or(o.frames - 1)) + " never ran";
+    std::string shotError = "frame " + std::to_string(o.shotFrame.value_or(frames - 1)) + " never ran";
     {
         Scene scene;
         Installed installed(scene, trace, traceOut == nullptr, data.Path());
         // A folder of one's own may link the shipped assets rather than copy them.
         Resources::SetRoot(assets, Resources::DefaultRoot());
+        if (replay)  // the settings as the session found them, then any given here
+            for (const auto& [key, value] : recording.settings) Prefs::SetInt(key, value);
         for (const auto& [key, value] : o.settings) Prefs::SetInt(key, value);
         installed.ObserveSettings();
-        Application::SetDisplayRefreshRate(o.refresh);
-        Screen::SetSize(o.screenWidth, o.screenHeight);
-        Screen::SetPixelsPerDp(float(o.pixelsPerDp));
-        Screen::SetSafeAreaInsets({});  // a screen with no notch, whatever ran before
-        Random::InitState(o.seed);
+        Application::SetDisplayRefreshRate(replay ? recording.refresh : o.refresh);
+        if (replay) {
+            Screen::SetSize(recording.screenWidth, recording.screenHeight);
+            Screen::SetPixelsPerDp(recording.density);
+            Screen::SetSafeAreaInsets(recording.insets);
+            Random::InitState(recording.seed);
+        } else {
+            Screen::SetSize(o.screenWidth, o.screenHeight);
+            Screen::SetPixelsPerDp(float(o.pixelsPerDp));
+            Screen::SetSafeAreaInsets({});  // a screen with no notch, whatever ran before
+            Random::InitState(o.seed);
+        }
 
         GameAudio::RegisterGameSounds();
-        FrameLoop loop(scene, std::make_unique<FixedClock>(o.dt));
+        std::unique_ptr<Clock> clock;
+        if (replay) clock = std::make_unique<ReplayClock>(recording.clock, recording.firstFrame);
+        else clock = std::make_unique<FixedClock>(o.dt);
+        FrameLoop loop(scene, std::move(clock));
         ScriptPlayer player(std::move(steps));
-        player.WarnBeyond(o.frames);
-        scene.AddSystem(FramePhase::Input, [&player, &scene, &o] {
+        player.WarnBeyond(frames);
+        RecordedInputPlayer recorded(replay ? &recording : nullptr);
+        scene.AddSystem(FramePhase::Input, [&player, &recorded, &scene, &o] {
+            recorded.TakeBackPresses(scene);
             player.Apply(scene, Time::FrameCount());
             if (o.onInput) o.onInput(Time::FrameCount());
         });
@@ -225,8 +277,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         LoadMainScene();
         if (o.refreshGuideMarkers)
             Log::Info("guide markers refreshed: " + std::to_string(Zestworks::ZestGuide::RunAuthoringRefresh(scene)));
-        for (int i = 0; i < o.frames; ++i) loop.RunFrame();
-        trace.End(o.frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
+        for (int i = 0; i < frames; ++i) {
+            recorded.BeforeFrame(i);
+            loop.RunFrame();
+        }
+        trace.End(frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
         Resources::ClearCache();
     }
     if (traceOut) traceOut->flush();

@@ -8,6 +8,7 @@
 
 namespace {
 std::string g_selector;
+PointerInput::PressHook g_onPress = nullptr;
 double g_lastTouchMs = -1e9;
 int g_presses = 0;
 
@@ -23,6 +24,7 @@ void PressAt(long cssX, long cssY) {
     if (cssWidth <= 0 || cssHeight <= 0 || width <= 0 || height <= 0) return;
     // The middle of the CSS pixel the browser reported (it gives whole pixels).
     auto p = PointerInput::ToCanvasPixels(cssX + 0.5, cssY + 0.5, cssWidth, cssHeight, width, height);
+    if (g_onPress) g_onPress(p.x, p.y);
     Input::InjectPointerDown({p.x, p.y});
     ++g_presses;
 }
@@ -64,8 +66,9 @@ CanvasPoint ToCanvasPixels(double cssX, double cssY, double cssWidth, double css
 
 int PressCount() { return g_presses; }
 
-void Install(const char* selector) {
+void Install(const char* selector, PressHook onPress) {
     g_selector = selector;
+    g_onPress = onPress;
     emscripten_set_touchstart_callback(selector, nullptr, EM_FALSE, OnTouchStart);
     emscripten_set_touchmove_callback(selector, nullptr, EM_FALSE, OnTouchOther);
     emscripten_set_touchend_callback(selector, nullptr, EM_FALSE, OnTouchOther);

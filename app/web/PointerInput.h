@@ -5,8 +5,10 @@
 // events from the browser, so a tap neither scrolls nor zooms the page nor turns into a
 // second, emulated mouse press.
 namespace PointerInput {
+// Told of each press just before it goes to the game (the session recording).
+using PressHook = void (*)(float x, float y);
 // selector names the canvas ("#canvas").
-void Install(const char* selector);
+void Install(const char* selector, PressHook onPress = nullptr);
 // Presses handed to the game since the page opened.
 int PressCount();
 

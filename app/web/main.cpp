@@ -3,15 +3,21 @@
 // browser's OpenAL once the player first touches the page, and the settings and analytics
 // record in the page's local storage. A frame whose picture is the last one drawn leaves
 // the canvas alone, so the browser composites nothing new while the game is still.
-// Escape is the Back key, as on the desktop: it closes the panel on top.
+// Escape is the Back key, as on the desktop: it closes the panel on top. Each session's
+// input is recorded in local storage (LocalStorageRecordings.h) for rootswing-sim --replay;
+// with "?trace" in the address the page also keeps the session's trace (PageTrace.h).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "LocalStorageAnalyticsSink.h"
 #include "LocalStoragePrefsStore.h"
+#include "LocalStorageRecordings.h"
+#include "PageTrace.h"
 #include "PageAudio.h"
 #include "PointerInput.h"
 #include "TestHook.h"
@@ -20,6 +26,9 @@
 #include "app/lib/BackKey.h"
 #include "app/lib/GameAudio.h"
 #include "app/lib/MainScene.h"
+#include "app/lib/Recording.h"
+#include "app/lib/Trace.h"
+#include "app/lib/TraceSession.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSystem.h"
@@ -38,9 +47,15 @@ const FontFiles kFonts{"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"};
 
 // Everything the page keeps alive between animation frames, for as long as it is open.
 struct WebGame {
+    explicit WebGame(uint64_t seed)
+        : recorder(LocalStorageRecordings::OpenNewSession(), RS_VERSION, seed, RealClock().FirstDelta()) {}
     GlesRenderer renderer;
     Scene scene;
-    FrameLoop loop{scene, std::make_unique<RealClock>()};
+    Trace trace{PageTrace::Requested() ? &PageTrace::Stream() : nullptr};
+    std::optional<TraceSession> traced;
+    // Made before the loop, whose clock it records, and so outlives it.
+    SessionRecorder recorder;
+    FrameLoop loop{scene, recorder.RecordClock(std::make_unique<RealClock>())};
     SceneDrawList builder;
     DrawList list;
     RedrawGate gate;
@@ -65,8 +80,19 @@ void UpdateScreen() {
     if (!(insets == Screen::SafeAreaInsets())) Screen::SetSafeAreaInsets(insets);
 }
 
+void OnPress(float x, float y) {
+    if (g_game) g_game->recorder.Press(g_game->loop.NextFrame(), {x, y});
+}
+
+// A page being hidden may never be shown again: what is recorded goes to storage now.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_game && e->hidden) g_game->recorder.Flush();
+    return EM_FALSE;
+}
+
 void Frame() {
     UpdateScreen();
+    g_game->recorder.BeforeFrame(g_game->loop.NextFrame(), g_game->backPresses);
     g_game->loop.RunFrame();
     if (!g_game->shown) {
         g_game->shown = true;
@@ -113,12 +139,18 @@ int main() {
     PageAudio::Install();
     GameAudio::RegisterGameSounds();
 
-    g_game = std::make_unique<WebGame>();
+    const uint64_t seed = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    Random::InitState(seed);
+    g_game = std::make_unique<WebGame>(seed);
     if (!g_game->renderer.Init(kFonts)) {
         WebPage::ShowFailure("This browser cannot run the game's drawing code.");
         return 0;
     }
     WebGame& game = *g_game;
+    if (PageTrace::Requested()) {
+        game.traced.emplace(game.scene, game.trace, false);
+        game.traced->ObserveSettings();
+    }
     // Drawn at the frame's render step: after the late operations, before the end-of-frame
     // waits and the freeing of destroyed objects.
     game.scene.AddSystem(FramePhase::Render, [&game] {
@@ -131,7 +163,8 @@ int main() {
     TestHookWatchRedraws(game.gate);
     TestHookCountSounds();
     LoadMainScene();
-    PointerInput::Install(WebPage::CanvasSelector);
+    PointerInput::Install(WebPage::CanvasSelector, OnPress);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
 
     // Returns at once; the browser calls Frame on each animation frame from now on.

@@ -5,6 +5,7 @@
 #include "game/puzzle/Target.h"
 #include "game/puzzle/Turner.h"
 #include "platform/core/Core.h"
+#include "platform/core/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ std::string LevelStateReader::Read() const {
             continue;
         }
         Vector3 f = t->GetTransform()->forward();
-        long deg = std::lround(std::atan2(f.y, f.x) * 180.0 / 3.14159265358979323846);
+        long deg = std::lround(Mathf::Atan2(f.y, f.x) * 180.0 / 3.14159265358979323846);
         s += ' ' + std::to_string(((deg % 360) + 360) % 360);
     }
     s += " | ";

@@ -11,6 +11,7 @@
 #include "Turner.h"
 #include "platform/assets/AuthoringSteps.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Segment {
     float length = ArmLayout::kDefaultLength;
 };
 
-Vector3 Direction(float degrees) { return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad), 0}; }
+Vector3 Direction(float degrees) { return {Mathf::Cos(degrees * kDegToRad), Mathf::Sin(degrees * kDegToRad), 0}; }
 
 // Forward along the segment, right (the swing axis) at the camera.
 Quaternion SegmentRotation(float degrees) { return Quaternion::Euler(-degrees, 90, 0); }
@@ -206,7 +207,7 @@ void PlaceSocket(GameObject& top, const Node& node, const Written& w, Pass& pass
     }
     Vector3 end, direction;
     if (!TipAfter(*arm, v["taps"], w, pass, end, direction)) return;
-    float degrees = std::atan2(direction.y, direction.x) / kDegToRad;
+    float degrees = Mathf::Atan2(direction.y, direction.x) / kDegToRad;
     Transform* t = node.object->GetTransform();
     t->SetPosition(end);
     t->SetRotation(Quaternion::Euler(0, 0, degrees));

@@ -9,6 +9,7 @@
 #include "PuzzleSound.h"
 #include "Root.h"
 #include "Target.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TraceHooks.h"
 #include "platform/core/Transform.h"
@@ -58,7 +59,7 @@ float Turner::SwingAngle(Vector3 f, Vector3 r) {
     if (d < 1e-15) return 0;
     double c = double(Vector3::Dot(f, u)) / d;
     c = c < -1 ? -1 : (c > 1 ? 1 : c);
-    float a = static_cast<float>(std::acos(c) * 180.0 / 3.14159265358979323846);
+    float a = static_cast<float>(Mathf::Acos(c) * 180.0 / 3.14159265358979323846);
     float s = Vector3::Dot(r, Vector3::Cross(f, u));
     return s >= 0 ? a : -a;
 }

@@ -29,7 +29,7 @@ bool RightTowards(Vector3 dir, Quaternion& out) {
     const float c = std::clamp(Vector3::Dot(from, to), -1.0f, 1.0f);
     Vector3 axis = Vector3::Cross(from, to);
     if (axis.SqrMagnitude() < 1e-12f) axis = Vector3::Forward();
-    out = Quaternion::AngleAxis(std::acos(c) * Mathf::Rad2Deg, axis);
+    out = Quaternion::AngleAxis(Mathf::Acos(c) * Mathf::Rad2Deg, axis);
     return true;
 }
 }  // namespace
@@ -103,7 +103,7 @@ void ZestGuideMarker::ShowArrow(ZestGuideMarker* nextMarker) {
     if (RectTransform* rt = arrowRt.Get()) {
         const Vector3 a = self->localPosition();
         const Vector3 b = next->localPosition();
-        rt->SetWidth(std::hypot(b.x - a.x, b.y - a.y) - kArrowGap);
+        rt->SetWidth(Mathf::Hypot(b.x - a.x, b.y - a.y) - kArrowGap);
     }
     if (img) img->SetEnabled(true);
 }

@@ -7,8 +7,8 @@
 Quaternion Quaternion::AngleAxis(float angleDegrees, Vector3 axis) {
     Vector3 a = axis.Normalized();
     float half = angleDegrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {a.x * s, a.y * s, a.z * s, std::cos(half)};
+    float s = Mathf::Sin(half);
+    return {a.x * s, a.y * s, a.z * s, Mathf::Cos(half)};
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
@@ -51,10 +51,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
-    float theta = std::acos(std::min(d, 1.0f));
-    float s = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / s;
-    float wb = std::sin(t * theta) / s;
+    float theta = Mathf::Acos(std::min(d, 1.0f));
+    float s = Mathf::Sin(theta);
+    float wa = Mathf::Sin((1 - t) * theta) / s;
+    float wb = Mathf::Sin(t * theta) / s;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
 }
 
@@ -63,7 +63,7 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return Slerp
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
     d = std::min(d, 1.0f);
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return 2.0f * Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -81,14 +81,14 @@ Vector3 Quaternion::EulerAngles() const {
     float m00 = 1 - 2 * (yy + zz);
     float m01 = 2 * (xy - wz);
     float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    float ex = Mathf::Asin(sx);
     float ey, ez;
     if (std::fabs(sx) < 0.99999f) {
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ey = Mathf::Atan2(m02, m22);
+        ez = Mathf::Atan2(m10, m11);
     } else {
         // Gimbal lock: fold z into y.
-        ey = std::atan2(-(2 * (xz - wy)), m00);
+        ey = Mathf::Atan2(-(2 * (xz - wy)), m00);
         ez = 0;
         (void)m01;
     }

@@ -3,6 +3,7 @@
 #include "RayBox.h"
 #include "Vector3d.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,7 +375,7 @@ void PhysicsWorld::Sweep(const BodyState& b) {
     _sweptSlots.clear();
     _candidates.clear();
     double reach = 0, thinnest = INFINITY;
-    const double c1 = std::cos(b.radians), s1 = std::sin(b.radians);
+    const double c1 = Mathf::Cos(b.radians), s1 = Mathf::Sin(b.radians);
     for (uint32_t m : _moving) {
         const Slot& s = _slots[m];
         if (s.body != b.id || s.stepBody != b.id) continue;
@@ -413,7 +414,7 @@ void PhysicsWorld::Sweep(const BodyState& b) {
     const int poses = int(std::clamp(std::ceil(angle * reach / (thinnest * 0.5)), 1.0, double(kMaxPoses)));
     _cos.resize(size_t(poses) + 1);
     _sin.resize(size_t(poses) + 1);
-    const double cd = std::cos(b.radians / poses), sd = std::sin(b.radians / poses);
+    const double cd = Mathf::Cos(b.radians / poses), sd = Mathf::Sin(b.radians / poses);
     _cos[0] = 1;
     _sin[0] = 0;
     for (int k = 1; k <= poses; ++k) {

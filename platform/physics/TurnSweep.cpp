@@ -1,5 +1,7 @@
 #include "TurnSweep.h"
 
+#include "platform/core/Mathf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +17,11 @@ void ArcRange(double a, double b, double angle, double& lo, double& hi) {
         return;
     }
     const double from = std::min(0.0, angle), to = std::max(0.0, angle);
-    const double e0 = a, e1 = a * std::cos(angle) + b * std::sin(angle);
+    const double e0 = a, e1 = a * Mathf::Cos(angle) + b * Mathf::Sin(angle);
     lo = std::min(e0, e1);
     hi = std::max(e0, e1);
     // The peak (at atan2(b, a)) and the trough half a turn on, wherever they fall in range.
-    const double peak = std::atan2(b, a);
+    const double peak = Mathf::Atan2(b, a);
     for (int k = -2; k <= 2; ++k) {
         const double t = peak + kTwoPi * k;
         if (t >= from && t <= to) hi = r;
@@ -78,10 +80,10 @@ bool TurnedBox::MayMeet(const OrientedBox& fixed, double angle, double margin) c
     // Seen from the axis, the two balls lie within these angles of their centres'.
     const double rfBall = reachBoth - _ballRadius, rmBall = _ballRadius + margin;
     if (rm <= rmBall || rf <= rfBall || std::fabs(angle) >= kTwoPi) return true;
-    const double spread = std::asin(rmBall / rm) + std::asin(rfBall / rf);
+    const double spread = Mathf::Asin(rmBall / rm) + Mathf::Asin(rfBall / rf);
     if (std::fabs(angle) + 2 * spread >= kTwoPi) return true;
     // The resting centre's angle from the moving centre's at the turn's start.
-    const double at = std::atan2(Vector3d::Dot(w, _crossed[0]), Vector3d::Dot(w, _across[0]));
+    const double at = Mathf::Atan2(Vector3d::Dot(w, _crossed[0]), Vector3d::Dot(w, _across[0]));
     const double lo = std::min(0.0, angle) - spread, hi = std::max(0.0, angle) + spread;
     for (int k = -1; k <= 1; ++k) {
         const double t = at + kTwoPi * k;

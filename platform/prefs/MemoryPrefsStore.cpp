@@ -22,3 +22,7 @@ void MemoryPrefsStore::DeleteAll() {
     _values.clear();
     Persist();
 }
+
+std::vector<std::pair<std::string, int>> MemoryPrefsStore::Entries() const {
+    return {_values.begin(), _values.end()};
+}

@@ -14,6 +14,7 @@ public:
     std::optional<int> Get(std::string_view key) const override;
     void Set(std::string_view key, int value) override;
     void DeleteAll() override;
+    std::vector<std::pair<std::string, int>> Entries() const override;
     void SetMany(std::span<const std::pair<std::string_view, int>> values) override;
 
 protected:

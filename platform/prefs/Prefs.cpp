@@ -75,6 +75,7 @@ void SetInts(std::span<const std::pair<std::string_view, int>> values) {
 }
 
 bool HasKey(std::string_view key) { return StoreSlot()->Get(key).has_value(); }
+std::vector<std::pair<std::string, int>> Entries() { return StoreSlot()->Entries(); }
 
 void DeleteAll() { StoreSlot()->DeleteAll(); }
 

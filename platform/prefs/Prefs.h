@@ -16,6 +16,8 @@ void SetInt(std::string_view key, int value);
 // Several values as one write: after a crash either all of them or none are stored.
 void SetInts(std::span<const std::pair<std::string_view, int>> values);
 bool HasKey(std::string_view key);
+// Every stored key with its value, in key order.
+std::vector<std::pair<std::string, int>> Entries();
 void DeleteAll();
 
 // Replaces the store; null installs a fresh memory store.

@@ -1,5 +1,7 @@
 #include "Easing.h"
 
+#include "platform/core/Mathf.h"
+
 #include <cmath>
 
 namespace {
@@ -12,9 +14,9 @@ double Square(double x) { return x * x; }
 double EaseDouble(Ease ease, double t) {
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.0 - std::cos(t * Pi / 2.0);
-        case Ease::OutSine: return std::sin(t * Pi / 2.0);
-        case Ease::InOutSine: return -(std::cos(Pi * t) - 1.0) / 2.0;
+        case Ease::InSine: return 1.0 - Mathf::Cos(t * Pi / 2.0);
+        case Ease::OutSine: return Mathf::Sin(t * Pi / 2.0);
+        case Ease::InOutSine: return -(Mathf::Cos(Pi * t) - 1.0) / 2.0;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1.0 - Square(1.0 - t);
         case Ease::InOutQuad: return t < 0.5 ? 2.0 * t * t : 1.0 - Square(-2.0 * t + 2.0) / 2.0;

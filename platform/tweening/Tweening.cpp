@@ -1,6 +1,7 @@
 #include "Tweening.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Mathf.h"
 #include "TweenPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -45,7 +46,7 @@ void AddTurnOf(const Record& r, float change) {
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
     const Vector3 v{q.x, q.y, q.z};
     const float s = v.Magnitude();
-    if (s > 0) r.onTurn(v / s, 2 * std::atan2(s, q.w) * 57.29577951308232f);
+    if (s > 0) r.onTurn(v / s, 2 * Mathf::Atan2(s, q.w) * 57.29577951308232f);
 }
 
 void Apply(Record& r, float eased) {
@@ -192,7 +193,7 @@ TweenHandle LocalRotateTo(Transform* target, Quaternion endValue, float duration
     const float s = v.Magnitude();
     if (s > 0) {
         r->turnAxis = v / s;
-        r->turnDegrees = 2 * std::atan2(s, rel.w) * 57.29577951308232f;
+        r->turnDegrees = 2 * Mathf::Atan2(s, rel.w) * 57.29577951308232f;
     }
     return TweenAccess::Make(slot);
 }
