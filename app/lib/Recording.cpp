@@ -10,9 +10,11 @@
 
 namespace {
 constexpr size_t kPendingBytes = 8192;
-// Pending lines go to the sink once they pass this, or after this many frames.
+// Pending lines go to the sink once they pass this, or after this many frames or this much
+// of the clock, whichever comes first.
 constexpr size_t kFlushBytes = 6144;
 constexpr int kFlushFrames = 120;
+constexpr int64_t kFlushMicros = 1000000;
 
 using Json = nlohmann::json;
 
@@ -246,13 +248,14 @@ void SessionRecorder::BeforeFrame(int frame, int backPresses) {
         int n = std::snprintf(line, sizeof line, "{\"frame\": %d, \"back\": %d}\n", frame, backPresses);
         Line(line, static_cast<size_t>(n));
     }
-    if (++_framesSinceFlush >= kFlushFrames) Flush();
+    if (++_framesSinceFlush >= kFlushFrames || _microsSinceFlush >= kFlushMicros) Flush();
 }
 
 void SessionRecorder::ClockStep(int frame, int64_t micros) {
     if (_stopped) return;
     if (_clockCount == 0) _clockFrame = frame;
     _clock[_clockCount++] = micros;
+    _microsSinceFlush += micros;
     if (_clockCount == kClockBatch) WriteClockLine();
 }
 
@@ -283,6 +286,7 @@ void SessionRecorder::Line(const char* text, size_t length) {
 
 void SessionRecorder::Flush() {
     _framesSinceFlush = 0;
+    _microsSinceFlush = 0;
     if (!_stopped && _clockCount > 0) WriteClockLine();
     if (_stopped || _pending.empty()) return;
     bool ok = _sink->Write(std::string_view(_pending.data(), _pending.size()));

@@ -2,9 +2,9 @@
 // A play session's input, recorded by the desktop and web games so that
 // `rootswing-sim --replay FILE` plays it again to the same trace. JSON Lines; the first
 // line is the header, the state the session started from:
-//   {"recording": 1, "version": "0.3.0", "seed": 7, "firstFrame": 0.016666666666666666,
-//    "screen": [1080, 1920], "density": 2, "insets": [0, 0, 48, 0], "refresh": [60, 1],
-//    "settings": {"level": 3, "level_c": 45}}
+//   {"recording":1,"version":"0.3.0","seed":7,"firstFrame":0.016666666666666666,
+//    "screen":[1080,1920],"density":2.0,"insets":[0.0,0.0,48.0,0.0],"refresh":[60,1],
+//    "settings":{"level":3,"level_c":45}}
 // ("insets" are left, right, top, bottom), then what reached the game before each frame,
 // in the order it came:
 //   {"frame": F, "screen": [W, H]}  {"frame": F, "density": D}  {"frame": F, "insets": [L, R, T, B]}
@@ -87,8 +87,8 @@ public:
 // screen, the display's refresh rate and the seed are in place and before the scene loads;
 // then, for each frame, report the presses as they are injected (Press), and what else the
 // frame gets just before it runs (BeforeFrame), and let the frame loop run on Clock().
-// Lines gather in a fixed buffer and go to the sink every couple of seconds: no heap
-// allocation per frame.
+// Lines gather in a fixed buffer and go to the sink every second or 120 frames, whichever
+// comes first: no heap allocation per frame.
 class SessionRecorder {
 public:
     SessionRecorder(std::unique_ptr<RecordingSink> sink, std::string_view version, uint64_t seed,
@@ -103,7 +103,7 @@ public:
     void Press(int frame, Vector2 screenPosition);
     // Records what changed on the screen since the last frame, and the Back presses.
     void BeforeFrame(int frame, int backPresses);
-    // Hands what is gathered to the sink (also done every couple of seconds and at the end).
+    // Hands what is gathered to the sink (also done every second and at the end).
     void Flush();
     bool Active() const { return !_stopped; }
     size_t BytesWritten() const { return _written; }
@@ -126,4 +126,5 @@ private:
     int64_t _clock[kClockBatch] = {};
     int _clockCount = 0, _clockFrame = 0;
     int _framesSinceFlush = 0;
+    int64_t _microsSinceFlush = 0;
 };

@@ -60,6 +60,9 @@ TEST(SimOptionsTest, BadArgumentsGiveOneLineReasons) {
         {{"--set", "level=1.5"}, "--set needs KEY=INTEGER, not \"level=1.5\""},
         {{"--trace"}, "--trace needs a value"},
         {{"--data", ""}, "--data needs a folder"},
+        {{"--replay", ""}, "--replay needs a recording"},
+        {{"--replay", "r.jsonl", "--frames", "5"}, "--frames cannot be given with --replay: the recording says it"},
+        {{"--script=s.json", "--replay", "r.jsonl"}, "--script cannot be given with --replay: the recording says it"},
         {{"--frame", "3"}, "unknown argument \"--frame\" (try --help)"},
         {{"600"}, "unknown argument \"600\" (try --help)"},
     };

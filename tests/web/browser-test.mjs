@@ -21,6 +21,10 @@ const MAX_PIXEL_RATIO = 2;  // the page draws at most two canvas pixels per CSS 
 const SIZE_GOAL_GZIP = 1.5 * 1024 * 1024;
 const SETTINGS_KEY = 'rootswing.settings';
 const ANALYTICS_KEY = 'rootswing.analytics';
+const RECORDINGS_KEY = 'rootswing.recordings';  // the newest session's number
+const RECORDING_PREFIX = 'rootswing.recording.';
+// The native simulator that replays the page's sessions (run.sh builds it).
+const SIMULATOR = process.env.RS_SIM || path.join(repo, 'build/release/app/rootswing-sim');
 
 // The authored level list, so the test follows the levels as they are.
 function levelNames() {
@@ -562,6 +566,64 @@ scenario('on a 412x915 phone a tap on the Fail card beside its button does nothi
   }
 });
 
+scenario('a session played in the browser replays natively to the same trace, line for line', async () => {
+  const level = 'Level04';  // its first tap on Y1 crashes
+  const number = names.indexOf(level) + 1;
+  check(number > 0, `no ${level} in the level list`);
+  const game = await GamePage.open(browser);
+  try {
+    const blank = new URL('seed-storage', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    const progress = JSON.stringify({ level: number, level_inf: number, level_c: names.length });
+    await game.read(`localStorage.setItem('${SETTINGS_KEY}', ${JSON.stringify(progress)}); true`);
+    await game.load(`${url}?trace`);
+    await game.tapButton('Canvas/Pregame/StartButton');
+    let s = await waitForIdle(game, 'input to be free');
+    check(s.level === level, `built ${s.level}, not ${level}`);
+    const y1 = s.turners.find((t) => t.name === 'Y1');
+    check(y1 && y1.tappable, `${level} has no tappable Y1`);
+    await game.tap(y1.pagePoint);
+    await game.waitFor('(s => s.turnerMoving && s)(window.Rootswing.state())', 'the crashing swing', 3000);
+    await playLevelToWin(game);
+    // On past the win panel's lock to the next level, played to its win too.
+    await sleep(1600);
+    await game.tapButton('Canvas/Win/Content/NextButton');
+    await game.waitFor(`(s => s && s.level === ${JSON.stringify(names[number])} && s)(window.Rootswing.state())`, 'the next level', 5000);
+    await waitForIdle(game, 'input to be free');
+    await playLevelToWin(game);
+    // The recording reaches storage every second: wait until it holds the frames of the win.
+    const won = (await game.state()).frame;
+    const session = await game.storage(RECORDINGS_KEY);
+    check(session, 'no session was recorded');
+    const recordedFrames = (text) => (text || '').split('\n').filter((l) => l.includes('"clock"'))
+      .reduce((n, l) => n + JSON.parse(l).clock.length, 0);
+    const recording = await game.waitFor(`(r => (${recordedFrames.toString()})(r) > ${won + 10} && r)(localStorage.getItem('${RECORDING_PREFIX}' + ${JSON.stringify(session)}))`,
+      'the recording of the win', 10000);
+    check(recording && JSON.parse(recording.split('\n')[0]).recording === 1, `the recording reads ${String(recording).slice(0, 80)}`);
+    const gameTrace = await game.read('(window.rootswingTrace || []).join("")');
+    game.noErrors();
+    const file = path.join(outDir, 'web-session.jsonl');
+    fs.writeFileSync(file, recording);
+    const frames = recordedFrames(recording);
+    const replayed = execFileSync(SIMULATOR, ['--replay', file, '--trace', '-'], { encoding: 'utf8', maxBuffer: 64 << 20 })
+      .split('\n').filter((l) => l && !l.includes('"type": "end"'));
+    const played = gameTrace.split('\n').filter((l) => l && JSON.parse(l).frame < frames);
+    fs.writeFileSync(path.join(outDir, 'web-session.trace'), played.join('\n') + '\n');
+    fs.writeFileSync(path.join(outDir, 'web-session.replay.trace'), replayed.join('\n') + '\n');
+    const differs = played.findIndex((l, i) => l !== replayed[i]);
+    check(differs < 0 && played.length === replayed.length,
+      `the replay differs at line ${differs < 0 ? Math.min(played.length, replayed.length) + 1 : differs + 1}:\n` +
+      `  browser: ${played[differs] ?? '(none)'}\n  native:  ${replayed[differs] ?? '(none)'}`);
+    const contacts = played.filter((l) => l.includes('"type": "contact"')).length;
+    const wins = played.filter((l) => l.includes('"OnLevelCompleted"')).length;
+    check(contacts > 5 && wins === 2, `the session had ${contacts} contacts and ${wins} wins`);
+    measurements.replay = { frames, lines: played.length, contacts, recordingBytes: recording.length };
+  } finally {
+    await game.close();
+  }
+});
+
 scenario('Escape closes the open panel, the privacy card first', async () => {
   const game = await GamePage.open(browser, { hasTouch: false, isMobile: false });
   try {
@@ -607,6 +669,8 @@ for (const name of ['game.wasm', 'game.js', 'game.data', 'index.html', 'total'])
   console.log(`  ${name.padEnd(10)} ${kb(s[name].raw).padStart(8)} raw ${kb(s[name].gzip).padStart(8)} gzip`);
 console.log(`  first frame ${measurements.firstFrameMs?.toFixed(0) ?? '-'} ms after navigation (goal: under 1500)`);
 console.log(`  swing      ${measurements.swingFps?.toFixed(1) ?? '-'} frames per second`);
+if (measurements.replay)
+  console.log(`  replay     ${measurements.replay.lines} trace lines (${measurements.replay.contacts} contacts) of ${measurements.replay.frames} frames identical natively, from ${measurements.replay.recordingBytes} bytes of recording`);
 console.log(`  at rest    ${measurements.restFramesDrawnPerSecond?.toFixed(1) ?? '-'} frames drawn per second (goal: 0) of ${measurements.restFps?.toFixed(1) ?? '-'} run`);
 fs.writeFileSync(path.join(outDir, 'measurements.json'), JSON.stringify(measurements, null, 2) + '\n');
 console.log(`${passed} passed, ${failed} failed`);

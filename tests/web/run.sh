@@ -8,6 +8,12 @@ repo=$(cd "$here/../.." && pwd)
 cd "$repo"
 scripts/install-deps.sh web browser
 site=$(scripts/build-web.sh)
+# The native simulator replays the sessions the page records.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release --target rootswing-sim --parallel "$(nproc 2>/dev/null || echo 2)" >&2
+export RS_SIM=$repo/build/release/app/rootswing-sim
+# The trigonometry behind contacts and poses gives the same bits natively and in WebAssembly.
+scripts/check-math-bits.sh
 out=$repo/build/web/test
 mkdir -p "$out"
 
