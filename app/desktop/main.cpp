@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
             backPresses = window.BackPresses();
             recorder.BeforeFrame(loop.NextFrame(), backPresses);
             loop.RunFrame();
+            if (tracePath) traceFile.flush();  // a session ended by a signal keeps its trace
             // The last picture stays on screen; a swap would show an undefined back buffer.
             if (drawn) window.SwapBuffers();
             if (first) {
