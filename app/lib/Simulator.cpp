@@ -201,6 +201,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
     const bool replay = o.replay.has_value();
+    if (replay && recording.version != RS_VERSION)
+        err << kName << "the recording " << o.replay->string() << " was made by version " << recording.version
+            << ", this is " << RS_VERSION << ": the replay may take another course\n";
     const int frames = replay ? static_cast<int>(recording.clock.size()) : o.frames;
     std::filesystem::path assets = o.assetsFolder ? *o.assetsFolder : Resources::DefaultRoot();
     if (o.assetsFolder && !ReadableFolder(assets)) {

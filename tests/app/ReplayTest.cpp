@@ -160,6 +160,7 @@ TEST(Replay, ARecordedSessionReplaysToTheSameTraceLineForLine) {
     o.trace = "-";
     std::ostringstream out, err;
     ASSERT_EQ(Simulator::Run(o, out, err), Simulator::kExitOk) << err.str();
+    EXPECT_NE(err.str().find("was made by version test, this is " RS_VERSION), std::string::npos) << err.str();
     std::vector<std::string> replayed = Lines(out.str()), original = Lines(played.trace);
     ASSERT_FALSE(replayed.empty());
     EXPECT_NE(replayed.back().find("\"type\": \"end\""), std::string::npos);
