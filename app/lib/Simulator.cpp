@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "BackKey.h"
 #include "GameAudio.h"
 #include "MainScene.h"
-#include "Screenshot.h"
-#include "BackKey.h"
 #include "Recording.h"
+#include "Screenshot.h"
 #include "Script.h"
 #include "Trace.h"
 #include "TraceSession.h"
