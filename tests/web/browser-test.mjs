@@ -577,7 +577,12 @@ scenario('a session played in the browser replays natively to the same trace, li
     await game.page.goto(blank);
     const progress = JSON.stringify({ level: number, level_inf: number, level_c: names.length });
     await game.read(`localStorage.setItem('${SETTINGS_KEY}', ${JSON.stringify(progress)}); true`);
+    // Seven sessions recorded before: the new one is the eighth, and the newest five stay.
+    await game.read(`for (let n = 1; n <= 7; ++n) localStorage.setItem('${RECORDING_PREFIX}' + n, 'old');
+                     localStorage.setItem('${RECORDINGS_KEY}', '7'); true`);
     await game.load(`${url}?trace`);
+    const kept = await game.read(`[1, 2, 3, 4, 5, 6, 7, 8].filter((n) => localStorage.getItem('${RECORDING_PREFIX}' + n) !== null)`);
+    check(JSON.stringify(kept) === '[4,5,6,7,8]', `the recordings kept are sessions ${kept}`);
     await game.tapButton('Canvas/Pregame/StartButton');
     let s = await waitForIdle(game, 'input to be free');
     check(s.level === level, `built ${s.level}, not ${level}`);
