@@ -629,6 +629,38 @@ scenario('a session played in the browser replays natively to the same trace, li
   }
 });
 
+scenario('a recording that finds the storage full makes room by dropping older recordings only', async () => {
+  const game = await GamePage.open(browser);
+  try {
+    const blank = new URL('seed-storage', url).href;
+    await game.page.route(blank, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+    await game.page.goto(blank);
+    await game.read(`for (let n = 1; n <= 4; ++n) localStorage.setItem('${RECORDING_PREFIX}' + n, 'old');
+                     localStorage.setItem('${RECORDINGS_KEY}', '4'); true`);
+    // The quota is spent while two older recordings remain.
+    await game.context.addInitScript(({ prefix }) => {
+      if (!location.pathname.endsWith('index.html')) return;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        const older = [1, 2, 3, 4].filter((n) => this.getItem(prefix + n) !== null).length;
+        if (key === prefix + '5' && String(value).length > 0 && older > 2)
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, { prefix: RECORDING_PREFIX });
+    await game.load();
+    const recording = await game.waitFor(`(r => r && r.includes('"clock"') && r)(localStorage.getItem('${RECORDING_PREFIX}5'))`,
+      'the recording to reach storage', 5000);
+    check(JSON.parse(recording.split('\n')[0]).recording === 1, 'the recording has no header');
+    const kept = await game.read(`[1, 2, 3, 4].filter((n) => localStorage.getItem('${RECORDING_PREFIX}' + n) !== null)`);
+    check(JSON.stringify(kept) === '[3,4]', `the older recordings kept are ${kept}`);
+    check(await game.storage(SETTINGS_KEY) !== null, 'the settings were not stored');
+    game.noErrors();
+  } finally {
+    await game.close();
+  }
+});
+
 scenario('Escape closes the open panel, the privacy card first', async () => {
   const game = await GamePage.open(browser, { hasTouch: false, isMobile: false });
   try {
