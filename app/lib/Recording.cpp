@@ -198,11 +198,14 @@ SessionRecorder::SessionRecorder(std::unique_ptr<RecordingSink> sink, std::strin
     h["settings"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : Prefs::Entries()) h["settings"][key] = value;
     std::string header = h.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (header.size() > kPendingBytes) {
+    // Straight to the sink: the session is on record from its start, however long its settings.
+    if (header.size() > kMaxRecordingBytes) {
         Stop("its settings are too long to record");
-        return;
+    } else if (!_sink->Write(header)) {
+        Stop("its storage refused a write");
+    } else {
+        _written = header.size();
     }
-    Line(header.data(), header.size());
 }
 
 SessionRecorder::~SessionRecorder() { Flush(); }
