@@ -68,6 +68,8 @@ void PhysicsWorld::Reserve(int colliders) {
     _rest.Reserve(n);
     _turned.reserve(n);
     _sweptSlots.reserve(n);
+    _endError.reserve(n);
+    _poseScale.reserve(n);
 }
 
 PhysicsWorld::Slot* PhysicsWorld::Find(ColliderId id) {
@@ -349,6 +351,8 @@ constexpr double kThinnestFloor = 1e-3;  // a flat box spaces the poses as one t
 constexpr double kTurnMismatch = 1e-3;
 // How far a pose computed along the turn may lie from the same pose set exactly.
 constexpr double kPoseRounding = 1e-4;
+// ... and, per unit of the size of its numbers, the float rounding of a pose's box.
+constexpr double kRoundingPerSize = 1e-6;
 // Room beyond the balls round two boxes for the touch slop and the rounding of the poses.
 constexpr double kMeetMargin = 1e-3;
 
@@ -379,7 +383,7 @@ void PhysicsWorld::Sweep(const BodyState& b) {
     for (uint32_t m : _moving) {
         const Slot& s = _slots[m];
         if (s.body != b.id || s.stepBody != b.id) continue;
-        const TurnedBox turned(s.stepBox, b.pivot, b.axis);
+        const TurnedBox turned(s.stepBox, b.pivot, b.axis, b.radians, c1, s1);
         const OrientedBox end = turned.At(c1, s1);
         const double scale = std::max({1.0, double(std::fabs(s.box.center.x)), double(std::fabs(s.box.center.y)),
                                        double(std::fabs(s.box.center.z))});
@@ -398,10 +402,9 @@ void PhysicsWorld::Sweep(const BodyState& b) {
         const uint32_t wanted = _layers.CollisionMask(s.layer).value & ~s.exclusion.value;
         if (wanted == 0) continue;
         const uint32_t selfBit = 1u << s.layer;
-        _rest.Query(Union(_turned[i].SweptBounds(b.radians), s.bounds), [&](const SweepIndex::Entry& e) {
+        _rest.Query(Union(_turned[i].SweptBounds(), s.bounds), [&](const SweepIndex::Entry& e) {
             if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
-            if (!_turned[i].MayMeet(_slots[e.index].box, b.radians, kMeetMargin) && !s.bounds.Overlaps(e.bounds))
-                return;
+            if (!_turned[i].MayMeet(_slots[e.index].box, kMeetMargin) && !s.bounds.Overlaps(e.bounds)) return;
             _candidates.push_back({uint32_t(i), e.index});
             thinnest = ThinnestHalf(_slots[e.index].box, thinnest);
         });
@@ -423,6 +426,19 @@ void PhysicsWorld::Sweep(const BodyState& b) {
     }
     const double degrees = b.radians * (180.0 / 3.141592653589793);
     const double perPose = angle / poses;
+    // How far each box set now lies from the turn's last pose, and the size of the numbers
+    // of its poses (for their float rounding).
+    _endError.clear();
+    _poseScale.clear();
+    for (size_t i = 0; i < _sweptSlots.size(); ++i) {
+        const Slot& s = _slots[_sweptSlots[i]];
+        _endError.push_back(_turned[i].Deviation(_cos[size_t(poses)], _sin[size_t(poses)], s.box));
+        const Aabb swept = _turned[i].SweptBounds();
+        double m = 0;
+        for (int k = 0; k < 3; ++k)
+            m = std::max({m, double(std::fabs(swept.min[k])), double(std::fabs(swept.max[k])), double(s.box.halfExtents[k])});
+        _poseScale.push_back(m);
+    }
 
     for (const Candidate& c : _candidates) {
         const uint32_t m = _sweptSlots[c.self];
@@ -432,51 +448,56 @@ void PhysicsWorld::Sweep(const BodyState& b) {
         const Pair p{b.id, IdOf(m), IdOf(c.other)};
         bool touching = WasTouching(p);
         if (touching) _walkedFromTouching.push_back(p);
-        // A pose is skipped only when it is apart, or touching, with room for the rounding
-        // of the poses; the last one, the box set now, is always tested.
-        const double margin = TouchSlop(s.box, o.box) + kPoseRounding;
-        const double travel = turned.Reach() * perPose;  // the most any point moves from pose to pose
-        // Poses ahead that a gap (or a depth) of `room` still covers when the points that
-        // matter move `step` a pose: the status cannot change before the pose this far on.
-        auto ahead = [&](double room, double step) {
-            return step > 0 && room > step ? int(std::min(std::floor(room / step), double(poses))) : 1;
+        const TurnPair pair(turned, o.box);
+        const double slop = TouchSlop(s.box, o.box);
+        double scale = _poseScale[c.self];
+        for (int k = 0; k < 3; ++k)
+            scale = std::max({scale, double(std::fabs(o.box.center[k])), double(o.box.halfExtents[k])});
+        const double band = kPoseRounding + kRoundingPerSize * scale;
+        const double endError = _endError[c.self];
+        auto report = [&](int k, bool now, const OrientedBox& box) {
+            const float along = float(double(k) / poses);
+            const float after = float(degrees * (1.0 - double(k) / poses));
+            if (now)
+                AddBegin(p, box, along, after);
+            else
+                AddEnd(p, along, after);
+            touching = now;
         };
-        for (int k = 1; k <= poses;) {
-            const OrientedBox box = k == poses ? s.box : turned.At(_cos[size_t(k)], _sin[size_t(k)]);
-            const double apart = turned.AngleApart(box, o.box, margin);
-            int skip = 1;
-            bool now = false;
-            if (apart >= 0) {
-                // The resting box's face normals stay put: the gap along one of them closes
-                // no faster than its bound.
-                skip = ahead(apart, perPose);
-            } else {
-                double gap;
-                now = BoxesTouch(box, o.box, gap);
-                if (!now) {
-                    // The same holds for every axis of the test, frozen where it is now.
-                    skip = ahead(gap - margin, travel);
-                } else {
-                    // A point of both boxes keeps them touching while it stays in the
-                    // resting one, less the rounding of the poses.
-                    Vector3d point;
-                    if (CommonPoint(box, o.box, point) > kPoseRounding) {
-                        OrientedBox inner = o.box;
-                        for (int a = 0; a < 3; ++a) inner.halfExtents[a] -= float(kPoseRounding);
-                        skip = ahead(turned.AngleInside(point, inner), perPose);
-                    }
+        // Each probe tells the status at its pose (the box test decides where the probe is
+        // unsure) and how many poses on it provably stays; the next probe goes just past.
+        // The last pose is the box set now.
+        for (int k = 0;;) {
+            const TurnPair::Probe probe = pair.At(_cos[size_t(k)], _sin[size_t(k)], slop, band, endError);
+            if (k > 0) {
+                const TurnPair::Status status = k == poses ? probe.endStatus : probe.status;
+                bool now = status == TurnPair::Status::Touching;
+                OrientedBox box;
+                const bool needBox = status == TurnPair::Status::Unsure || now != touching;
+                if (needBox) box = k == poses ? s.box : turned.At(_cos[size_t(k)], _sin[size_t(k)]);
+                if (status == TurnPair::Status::Unsure) now = BoxesTouch(box, o.box);
+                if (now != touching) report(k, now, box);
+                if (k == poses) break;
+            }
+            if (probe.status == TurnPair::Status::Unsure) {
+                ++k;
+                continue;
+            }
+            // Poses k+1 .. k+run share the probe's status; the box set now only when the
+            // bound holds for it too.
+            const double keepPoses = probe.keep / perPose;
+            int run = keepPoses >= 1 ? int(std::min(std::floor(keepPoses), double(poses - k))) : 0;
+            if (k + run >= poses && !(probe.keepEnd >= (poses - k) * perPose)) run = poses - k - 1;
+            if (run > 0) {
+                const bool now = probe.status == TurnPair::Status::Touching;
+                if (now != touching) {
+                    const int first = k + 1;
+                    report(first, now, first == poses ? s.box : turned.At(_cos[size_t(first)], _sin[size_t(first)]));
                 }
+                k += run;
+                if (k == poses) break;
             }
-            if (now != touching) {
-                const float along = float(double(k) / poses);
-                const float after = float(degrees * (1.0 - double(k) / poses));
-                if (now)
-                    AddBegin(p, box, along, after);
-                else
-                    AddEnd(p, along, after);
-                touching = now;
-            }
-            k = k < poses ? std::min(k + skip, poses) : poses + 1;
+            ++k;
         }
         if (touching) _touching.push_back(p);
     }

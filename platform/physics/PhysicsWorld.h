@@ -222,6 +222,8 @@ private:
     std::vector<TurnedBox> _turned;         // per moving collider of the body swept
     std::vector<uint32_t> _sweptSlots;      // those colliders' slots, same order
     std::vector<double> _cos, _sin;         // the turn's poses
+    std::vector<double> _endError;          // per swept collider: its box now against the last pose
+    std::vector<double> _poseScale;         // per swept collider: the size of its poses' numbers
     std::vector<Pair> _walkedFromTouching;  // pairs touching at the last step that a sweep followed
 
     // Derived from the slots, rebuilt when a collider at rest (or the set of moving ones)

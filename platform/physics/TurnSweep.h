@@ -6,45 +6,77 @@
 #include "OrientedBox.h"
 #include "Vector3d.h"
 
+#include <cstdint>
+
 class TurnedBox {
 public:
-    // `axis` must be a unit vector.
-    TurnedBox(const OrientedBox& box, Vector3d pivot, Vector3d axis);
+    // `axis` must be a unit vector; the turn goes from 0 to `angle` (either sign, any size),
+    // whose cosine and sine are given.
+    TurnedBox(const OrientedBox& box, Vector3d pivot, Vector3d axis, double angle, double endCos, double endSin);
 
     // The box turned by the angle whose cosine and sine these are.
     OrientedBox At(double cos, double sin) const;
     // The farthest any point of the box lies from the axis: no point moves more than
     // Reach() times the angle turned.
     double Reach() const { return _reach; }
-    // Bounds holding the box at every pose of a turn from 0 to `angle` (either sign, any size).
-    Aabb SweptBounds(double angle) const;
-    // False when no pose of a turn from 0 to `angle` comes within `margin` of `fixed`: the
-    // balls round both boxes, taken in distance from the axis, along it and in angle about it.
-    bool MayMeet(const OrientedBox& fixed, double angle, double margin) const;
-    // The largest angle (radians) through which a point of the box (world space, at a pose
-    // of the turn) stays in `fixed`, whose faces it lies `depth` inside or deeper; either
-    // direction of the turn. Bounds each face plane's approach on its own: the point moves
-    // along a circle, closing on a plane with normal n by at most
-    // t |n . (axis x r)| + t^2/2 |n . r| over an angle t (r: the point off the axis).
-    double AngleInside(Vector3d point, const OrientedBox& fixed) const;
-    // With the box at a pose of the turn given by `at`: the largest angle (radians, either
-    // direction) through which some face normal of `fixed` keeps them more than `margin`
-    // apart, by the same bound for the box's every point; negative when no face normal
-    // holds them that far apart at `at` itself.
-    double AngleApart(const OrientedBox& at, const OrientedBox& fixed, double margin) const;
+    // Bounds holding the box at every pose of the turn.
+    Aabb SweptBounds() const;
+    // False when no pose of the turn comes within `margin` of `fixed`: the ball round the
+    // box, its centre on the arc its centre follows, against the ball round `fixed`.
+    bool MayMeet(const OrientedBox& fixed, double margin) const;
+    // The farthest a corner of the box turned by (cos, sin) lies from the same corner of
+    // `box`: how far the box set at the turn's end is from the turn's own last pose.
+    double Deviation(double cos, double sin, const OrientedBox& box) const;
 
 private:
+    friend class TurnPair;
     // Centre and axes, each split into the part along the turn axis, the part across it,
     // and the axis crossed with it: v(angle) = along + across cos + crossed sin.
     Vector3d _along[4], _across[4], _crossed[4];
     Vector3d _pivot, _axis;
     Vector3 _half;
+    double _angle = 0, _endCos = 1, _endSin = 0;
     double _reach = 0;
     double _ballRadius = 0;  // of the ball round the box, about its centre
 };
 
-// A point of `moving` that lies in `fixed`, and its depth there: the least distance from it
-// to a face plane of `fixed` (negative when even the best point tried lies outside). Both
-// boxes hold the point, so they touch (BoxContact.h) for as long as it moves less than the
-// depth: a turn keeps them touching through any angle below depth / (its distance from the axis).
-double CommonPoint(const OrientedBox& moving, const OrientedBox& fixed, Vector3d& point);
+// One turned box against one box at rest, along the turn. Seen from the resting box, every
+// quantity of the separating-axis test (BoxContact.h) is a sinusoid a + b cos t + c sin t of
+// the angle turned: the moving centre's offset and the cosines between the two frames. So a
+// pose costs a few multiply-adds, and each face axis's gap has a value, a slope and a bound
+// on its curvature there, which tell how far on the gap cannot close (or a point common to
+// both boxes cannot leave the resting one).
+class TurnPair {
+public:
+    enum class Status : uint8_t { Apart, Touching, Unsure };
+    struct Probe {
+        Status status = Status::Unsure;     // at this pose of the turn
+        Status endStatus = Status::Unsure;  // for the box set at the turn's end, at this pose
+        double keep = 0;     // the status holds through this much more turn (radians)
+        double keepEnd = 0;  // ... and through the box set at the turn's end
+    };
+
+    TurnPair(const TurnedBox& moving, const OrientedBox& fixed);
+
+    // The pair at the pose of the turn whose angle has this cosine and sine; the angles of
+    // `keep` count onward, in the turn's direction. `slop`: the touch
+    // slop; `band`: how far the boxes of the test can lie from the poses computed here (the
+    // float rounding of the poses), inside which the status is Unsure; `endError`: how far
+    // the box set at the turn's end lies from the turn's last pose.
+    Probe At(double cos, double sin, double slop, double band, double endError) const;
+
+private:
+    struct Wave {
+        double a = 0, b = 0, c = 0;  // a + b cos + c sin
+        double amp = 0;              // |(b, c)|: bounds the slope and the curvature
+    };
+    // Of the angle onward (the turn's sign folded into c).
+    Wave _offset[3];     // moving centre minus resting centre, along the resting axes
+    Wave _cosines[3][3];  // [i][k]: moving axis i . resting axis k
+    Wave _toRest[3];     // resting centre minus moving centre, along the moving axes
+    double _h[3], _e[3];  // half extents, moving and resting
+    double _axis[3];      // the turn axis in the resting frame
+    double _reach = 0;
+    double _sign = 1;
+    double _restCurve[3], _moveCurve[3];  // curvature bounds of the face gaps
+};
