@@ -488,6 +488,16 @@ void PhysicsWorld::Sweep(const BodyState& b) {
             const double keepPoses = probe.keep / perPose;
             int run = keepPoses >= 1 ? int(std::min(std::floor(keepPoses), double(poses - k))) : 0;
             if (k + run >= poses && !(probe.keepEnd >= (poses - k) * perPose)) run = poses - k - 1;
+            // Beyond the bound, the witness itself is checked pose by pose: a few multiply-adds.
+            using Kind = TurnPair::Witness::Kind;
+            const TurnPair::Witness& w = probe.witness;
+            while (k + run < poses && w.kind != Kind::None) {
+                const int next = k + run + 1;
+                const bool last = next == poses;
+                if (last && w.kind == Kind::MovingFace) break;
+                if (!pair.Holds(w, _cos[size_t(next)], _sin[size_t(next)], slop, last ? band + endError : band)) break;
+                ++run;
+            }
             if (run > 0) {
                 const bool now = probe.status == TurnPair::Status::Touching;
                 if (now != touching) {

@@ -221,18 +221,24 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     // A face axis: its gap, the gap's slope and curvature bound. The resting box's axes
     // stay put, so their gaps are also what the box set at the turn's end shows, give or
     // take its deviation from the last pose.
-    auto face = [&](double gap, double slope, double curve, bool resting) {
+    Witness apartBy;
+    auto face = [&](double gap, double slope, double curve, bool resting, int axis) {
         const double room = gap - slop - band;
         below = below && gap - slop < -band;
         if (room <= 0) return;
         // The end's deviation is far below the band as a rule: one bound serves both.
+        double keep;
         if (resting && room > endError) {
             endApart = true;
-            const double keep = Keep(room - endError, slope, curve);
-            keepApart = std::max(keepApart, keep);
+            keep = Keep(room - endError, slope, curve);
             keepApartEnd = std::max(keepApartEnd, keep);
         } else {
-            keepApart = std::max(keepApart, Keep(room, slope, curve));
+            keep = Keep(room, slope, curve);
+        }
+        if (keep > keepApart) {
+            keepApart = keep;
+            apartBy.kind = resting ? Witness::Kind::RestingFace : Witness::Kind::MovingFace;
+            apartBy.axis = axis;
         }
     };
     for (int k = 0; k < 3; ++k) {
@@ -242,7 +248,7 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
             radius += _h[i] * std::fabs(R[i][k]);
             slope -= _h[i] * std::fabs(dR[i][k]);
         }
-        face(std::fabs(T[k]) - radius, slope, _restCurve[k], true);
+        face(std::fabs(T[k]) - radius, slope, _restCurve[k], true, k);
     }
     for (int i = 0; i < 3; ++i) {
         const double sigma = t[i] >= 0 ? 1 : -1;
@@ -251,12 +257,13 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
             radius += _e[k] * std::fabs(R[i][k]);
             slope -= _e[k] * std::fabs(dR[i][k]);
         }
-        face(std::fabs(t[i]) - radius, slope, _moveCurve[i], false);
+        face(std::fabs(t[i]) - radius, slope, _moveCurve[i], false, i);
     }
 
     if (keepApart >= 0) {
         out.status = Status::Apart;
         out.keep = keepApart;
+        out.witness = apartBy;
         out.endStatus = endApart ? Status::Apart : Status::Unsure;
         out.keepEnd = std::max(keepApartEnd, 0.0);
         return out;
@@ -322,10 +329,16 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
         }
     }
     double keep = 0, keepEnd = 0, endDepth = bestDepth;
-    auto bound = [&](const double* v, const double* dv, const double* curve, const double* half, double d) {
+    Witness touchBy;
+    auto bound = [&](const double* v, const double* dv, const double* curve, const double* half, double d,
+                     Witness::Kind kind, const double* point) {
         // One bound serves the pose and the end when the end's deviation leaves room.
         const bool end = d > band + endError;
         const double k = KeepInside(v, dv, curve, half, end ? band + endError : band);
+        if (k > keep || touchBy.kind == Witness::Kind::None) {
+            touchBy.kind = kind;
+            std::copy(point, point + 3, touchBy.point);
+        }
         keep = std::max(keep, k);
         if (end) keepEnd = std::max(keepEnd, k);
     };
@@ -338,7 +351,7 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
             curve[k] = _offset[k].amp + std::fabs(p[0]) * _cosines[0][k].amp + std::fabs(p[1]) * _cosines[1][k].amp +
                        std::fabs(p[2]) * _cosines[2][k].amp;
         }
-        bound(v, dv, curve, _e, bestDepth);
+        bound(v, dv, curve, _e, bestDepth, Witness::Kind::MovingPoint, p);
     }
     // The other way round: a point of the resting box (shrunk by three bands) that lies in
     // the moving box, seen from the moving box.
@@ -385,12 +398,13 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
             }
             depth = std::max(depth, bestRestDepth);
             endDepth = std::max(endDepth, bestRestDepth);
-            bound(v, dv, curve, _h, bestRestDepth);
+            bound(v, dv, curve, _h, bestRestDepth, Witness::Kind::RestingPoint, best);
         }
     }
     if (depth > band) {
         out.status = Status::Touching;
         out.keep = keep;
+        out.witness = touchBy;
         if (endDepth > band + endError) {
             out.endStatus = Status::Touching;
             out.keepEnd = keepEnd;
@@ -447,4 +461,40 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     }
     if (below) out.status = Status::Touching;
     return out;
+}
+
+bool TurnPair::Holds(const Witness& w, double cos, double sin, double slop, double margin) const {
+    const double c = cos, s = _sign * sin;
+    auto at = [&](const Wave& v) { return v.a + v.b * c + v.c * s; };
+    switch (w.kind) {
+    case Witness::Kind::RestingFace: {
+        const int k = w.axis;
+        const double gap = std::fabs(at(_offset[k])) - _e[k] - _h[0] * std::fabs(at(_cosines[0][k])) -
+                           _h[1] * std::fabs(at(_cosines[1][k])) - _h[2] * std::fabs(at(_cosines[2][k]));
+        return gap - slop > margin;
+    }
+    case Witness::Kind::MovingFace: {
+        const int i = w.axis;
+        const double gap = std::fabs(at(_toRest[i])) - _h[i] - _e[0] * std::fabs(at(_cosines[i][0])) -
+                           _e[1] * std::fabs(at(_cosines[i][1])) - _e[2] * std::fabs(at(_cosines[i][2]));
+        return gap - slop > margin;
+    }
+    case Witness::Kind::MovingPoint:
+        for (int k = 0; k < 3; ++k) {
+            const double v = at(_offset[k]) + w.point[0] * at(_cosines[0][k]) + w.point[1] * at(_cosines[1][k]) +
+                             w.point[2] * at(_cosines[2][k]);
+            if (!(std::fabs(v) < _e[k] - margin)) return false;
+        }
+        return true;
+    case Witness::Kind::RestingPoint:
+        for (int i = 0; i < 3; ++i) {
+            const double v = at(_toRest[i]) + w.point[0] * at(_cosines[i][0]) + w.point[1] * at(_cosines[i][1]) +
+                             w.point[2] * at(_cosines[i][2]);
+            if (!(std::fabs(v) < _h[i] - margin)) return false;
+        }
+        return true;
+    case Witness::Kind::None:
+        break;
+    }
+    return false;
 }

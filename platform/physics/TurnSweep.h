@@ -49,11 +49,21 @@ private:
 class TurnPair {
 public:
     enum class Status : uint8_t { Apart, Touching, Unsure };
+    // What kept the status at a probe, to check again cheaply at later poses: a face axis of
+    // either box along which they are apart, or a point of one box (in its own frame) that
+    // lies in the other.
+    struct Witness {
+        enum class Kind : uint8_t { None, RestingFace, MovingFace, MovingPoint, RestingPoint };
+        Kind kind = Kind::None;
+        int axis = 0;
+        double point[3] = {0, 0, 0};
+    };
     struct Probe {
         Status status = Status::Unsure;     // at this pose of the turn
         Status endStatus = Status::Unsure;  // for the box set at the turn's end, at this pose
         double keep = 0;     // the status holds through this much more turn (radians)
         double keepEnd = 0;  // ... and through the box set at the turn's end
+        Witness witness;
     };
 
     TurnPair(const TurnedBox& moving, const OrientedBox& fixed);
@@ -64,6 +74,10 @@ public:
     // float rounding of the poses), inside which the status is Unsure; `endError`: how far
     // the box set at the turn's end lies from the turn's last pose.
     Probe At(double cos, double sin, double slop, double band, double endError) const;
+    // Whether the witness still holds at another pose, by more than `margin` (the band, and
+    // for the box set at the turn's end its deviation too; a moving face axis does not
+    // speak for that box).
+    bool Holds(const Witness& witness, double cos, double sin, double slop, double margin) const;
 
 private:
     struct Wave {

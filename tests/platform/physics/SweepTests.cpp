@@ -162,6 +162,69 @@ TEST_F(Sweep, OneSweptStepSeesWhatSmallStepsSee) {
     EXPECT_GT(seen, 24u * 4) << "the scenes should cross blocks";
 }
 
+// The same out of the screen plane: a tilted turn axis through an offset pivot, and blocks
+// turned every way, so that edge axes and both boxes' faces decide the contacts.
+TEST_F(Sweep, OneSweptStepSeesWhatSmallStepsSeeInAnyTilt) {
+    uint64_t seed = 777;
+    auto next01 = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return float(double(seed >> 40) / double(1ull << 24));
+    };
+    const Vector3 pivot{0.5f, -1, 0.25f};
+    const Vector3 axis = Vector3{0.3f, -0.4f, 1}.Normalized();
+    // The bar at rest points along a direction across the axis; it turns about the axis.
+    const Vector3 out = Vector3::Cross(axis, Vector3{0, 1, 0}).Normalized();
+    const Quaternion lay = FromTo(Vector3{1, 0, 0}, out);
+    auto tiltedBar = [&](float degrees) {
+        const Quaternion q = Quaternion::AngleAxis(degrees, axis) * lay;
+        return MakeBox(pivot + q * Vector3{kLength / 2, 0, 0}, {kLength, 0.25f, 0.3f}, q);
+    };
+    size_t seen = 0;
+    for (int scene = 0; scene < 16; ++scene) {
+        SCOPED_TRACE(scene);
+        PhysicsWorld fine, swept;
+        for (int i = 0; i < 6; ++i) {
+            const float at = 60.0f * float(i) + 10 * (next01() - 0.5f);
+            const Vector3 onArc = pivot + Quaternion::AngleAxis(at, axis) * (out * (1.5f + 3 * next01()));
+            const Quaternion turn = Quaternion::Euler(360 * next01(), 360 * next01(), 360 * next01());
+            const OrientedBox b = MakeBox(onArc + axis * (0.4f * (next01() - 0.5f)),
+                                          {0.2f + 0.5f * next01(), 0.2f + 0.5f * next01(), 0.2f + 0.5f * next01()}, turn);
+            fine.CreateCollider(b, kStatic);
+            swept.CreateCollider(b, kStatic);
+        }
+        const float from = 360 * next01();
+        const float by = (next01() < 0.5f ? -1.0f : 1.0f) * (10 + 390 * next01());
+        const BodyId fb = fine.CreateBody(), sb = swept.CreateBody();
+        const ColliderId fbar = fine.CreateCollider(tiltedBar(from), kDynamic, fb);
+        const ColliderId sbar = swept.CreateCollider(tiltedBar(from), kDynamic, sb);
+        fine.Step();
+        swept.Step();
+
+        std::vector<Seen> want;
+        std::vector<float> wantAt;  // degrees turned where each was seen
+        const int steps = int(std::fabs(by) / 0.05f);
+        for (int k = 1; k <= steps; ++k) {
+            fine.SetBox(fbar, tiltedBar(from + by * float(k) / float(steps)));
+            for (const ContactEvent& e : fine.Step()) {
+                want.push_back({e.kind, e.other.index});
+                wantAt.push_back(by * float(k) / float(steps));
+            }
+        }
+        swept.SetBox(sbar, tiltedBar(from + by));
+        swept.SetBodyTurn(sb, pivot, axis, by);
+        std::vector<ContactEvent> got;
+        for (const ContactEvent& e : swept.Step()) got.push_back(e);
+        ASSERT_EQ(Kinds(got), want) << "from " << from << " by " << by;
+        // Each is seen at the first pose past where it happens; the poses lie at most half
+        // the thinnest half extent (the bar's 0.125 at most) apart at the bar's tip (about 5
+        // from the axis).
+        const float spacing = 0.0625f / 5.0f * 57.29578f;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(by * got[i].along, wantAt[i], spacing + 0.06f) << i;
+        seen += want.size();
+    }
+    EXPECT_GT(seen, 16u * 4) << "the scenes should cross blocks";
+}
+
 TEST_F(Sweep, RebaseTakesThePoseSetNowWithoutEvents) {
     ColliderId block = world.CreateCollider(Block(4, 90), kStatic);
     Start(0);
