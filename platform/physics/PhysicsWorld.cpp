@@ -395,14 +395,22 @@ void PhysicsWorld::Sweep(const BodyState& b) {
         _sweptSlots.push_back(m);
         _turned.push_back(turned);
     }
+    _poseScale.clear();
     for (size_t i = 0; i < _sweptSlots.size(); ++i) {
         const Slot& s = _slots[_sweptSlots[i]];
         reach = std::max(reach, _turned[i].Reach());
         thinnest = ThinnestHalf(s.box, thinnest);
+        // The size of the numbers of its poses, for their float rounding.
+        const Aabb swept = _turned[i].SweptBounds();
+        double scale = 0;
+        for (int k = 0; k < 3; ++k)
+            scale = std::max({scale, double(std::fabs(swept.min[k])), double(std::fabs(swept.max[k])),
+                              double(s.box.halfExtents[k])});
+        _poseScale.push_back(scale);
         const uint32_t wanted = _layers.CollisionMask(s.layer).value & ~s.exclusion.value;
         if (wanted == 0) continue;
         const uint32_t selfBit = 1u << s.layer;
-        _rest.Query(Union(_turned[i].SweptBounds(), s.bounds), [&](const SweepIndex::Entry& e) {
+        _rest.Query(Union(swept, s.bounds), [&](const SweepIndex::Entry& e) {
             if (!(wanted & e.layerBit) || (e.exclusion & selfBit)) return;
             if (!_turned[i].MayMeet(_slots[e.index].box, kMeetMargin) && !s.bounds.Overlaps(e.bounds)) return;
             _candidates.push_back({uint32_t(i), e.index});
@@ -426,19 +434,10 @@ void PhysicsWorld::Sweep(const BodyState& b) {
     }
     const double degrees = b.radians * (180.0 / 3.141592653589793);
     const double perPose = angle / poses;
-    // How far each box set now lies from the turn's last pose, and the size of the numbers
-    // of its poses (for their float rounding).
+    // How far each box set now lies from the turn's last pose.
     _endError.clear();
-    _poseScale.clear();
-    for (size_t i = 0; i < _sweptSlots.size(); ++i) {
-        const Slot& s = _slots[_sweptSlots[i]];
-        _endError.push_back(_turned[i].Deviation(_cos[size_t(poses)], _sin[size_t(poses)], s.box));
-        const Aabb swept = _turned[i].SweptBounds();
-        double m = 0;
-        for (int k = 0; k < 3; ++k)
-            m = std::max({m, double(std::fabs(swept.min[k])), double(std::fabs(swept.max[k])), double(s.box.halfExtents[k])});
-        _poseScale.push_back(m);
-    }
+    for (size_t i = 0; i < _sweptSlots.size(); ++i)
+        _endError.push_back(_turned[i].Deviation(_cos[size_t(poses)], _sin[size_t(poses)], _slots[_sweptSlots[i]].box));
 
     for (const Candidate& c : _candidates) {
         const uint32_t m = _sweptSlots[c.self];

@@ -141,20 +141,16 @@ bool TurnedBox::MayMeet(const OrientedBox& fixed, double margin) const {
 }
 
 double TurnedBox::Deviation(double c, double s, const OrientedBox& box) const {
+    // A corner is the centre plus the axes times the half extents: it lies no further off
+    // than the centre plus each of those.
     const Vector3d center = _pivot + _along[0] + _across[0] * c + _crossed[0] * s;
-    const Vector3d off = center - Vector3d{box.center};
-    double worst = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3d d = off;
-        for (int i = 0; i < 3; ++i) {
-            const Vector3d u = _along[i + 1] + _across[i + 1] * c + _crossed[i + 1] * s;
-            const double sideHere = ((corner >> i) & 1) ? _half[i] : -_half[i];
-            const double sideThere = ((corner >> i) & 1) ? box.halfExtents[i] : -box.halfExtents[i];
-            d = d + u * sideHere - Vector3d{box.axes[size_t(i)]} * sideThere;
-        }
-        worst = std::max(worst, Vector3d::Dot(d, d));
+    auto length = [](Vector3d v) { return std::sqrt(Vector3d::Dot(v, v)); };
+    double worst = length(center - Vector3d{box.center});
+    for (int i = 0; i < 3; ++i) {
+        const Vector3d u = _along[i + 1] + _across[i + 1] * c + _crossed[i + 1] * s;
+        worst += length(u * double(_half[i]) - Vector3d{box.axes[size_t(i)]} * double(box.halfExtents[i]));
     }
-    return std::sqrt(worst);
+    return worst;
 }
 
 TurnPair::TurnPair(const TurnedBox& moving, const OrientedBox& fixed) {

@@ -24,8 +24,8 @@ public:
     // False when no pose of the turn comes within `margin` of `fixed`: the ball round the
     // box, its centre on the arc its centre follows, against the ball round `fixed`.
     bool MayMeet(const OrientedBox& fixed, double margin) const;
-    // The farthest a corner of the box turned by (cos, sin) lies from the same corner of
-    // `box`: how far the box set at the turn's end is from the turn's own last pose.
+    // A bound on how far a corner of the box turned by (cos, sin) lies from the same corner
+    // of `box`: how far the box set at the turn's end is from the turn's own last pose.
     double Deviation(double cos, double sin, const OrientedBox& box) const;
 
 private:
