@@ -42,10 +42,10 @@ private:
 
 // One turned box against one box at rest, along the turn. Seen from the resting box, every
 // quantity of the separating-axis test (BoxContact.h) is a sinusoid a + b cos t + c sin t of
-// the angle turned: the moving centre's offset and the cosines between the two frames. So a
-// pose costs a few multiply-adds, and each face axis's gap has a value, a slope and a bound
-// on its curvature there, which tell how far on the gap cannot close (or a point common to
-// both boxes cannot leave the resting one).
+// the angle turned: the centres' offsets and the cosines between the two frames. So a pose
+// costs a few multiply-adds, and each face axis's gap has a value, a slope and a bound on its
+// curvature there, which tell how far on the gap cannot close; while touching, a point of
+// one box found inside the other tells the same of its leaving.
 class TurnPair {
 public:
     enum class Status : uint8_t { Apart, Touching, Unsure };
@@ -69,10 +69,10 @@ public:
     TurnPair(const TurnedBox& moving, const OrientedBox& fixed);
 
     // The pair at the pose of the turn whose angle has this cosine and sine; the angles of
-    // `keep` count onward, in the turn's direction. `slop`: the touch
-    // slop; `band`: how far the boxes of the test can lie from the poses computed here (the
-    // float rounding of the poses), inside which the status is Unsure; `endError`: how far
-    // the box set at the turn's end lies from the turn's last pose.
+    // `keep` count onward, in the turn's direction. `slop`: the touch slop; `band`: how far
+    // the boxes of the test can lie from the poses computed here (the float rounding of the
+    // poses), inside which the status is Unsure; `endError`: how far the box set at the
+    // turn's end lies from the turn's last pose.
     Probe At(double cos, double sin, double slop, double band, double endError) const;
     // Whether the witness still holds at another pose, by more than `margin` (the band, and
     // for the box set at the turn's end its deviation too; a moving face axis does not
