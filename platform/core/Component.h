@@ -91,6 +91,8 @@ struct HasOwnReflect<T, std::void_t<decltype(static_cast<void (*)(TypeBuilder<T>
 
 template <class T, class Base>
 void DescribeComponentType(TypeInfo& info, const char* name) {
+    // Lookups follow the registered chain of bases, so it must be the C++ one.
+    static_assert(std::is_base_of_v<Base, T>, "a component registers under one of its bases");
     info.name = name;
     if constexpr (!std::is_same_v<T, Base>) info.base = &Base::StaticType();
     info.phases = PhasesOf<T>();

@@ -18,7 +18,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]", this);
         return;
     }
+    if (layer == _layer) return;
     _layer = layer;
+    if (_transform->_watchers) _transform->Queue();  // the collision world reads the layer
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -62,11 +62,38 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(Attach(std::make_unique<T>(), component_detail::PhasesOf<T>(), true));
 }
 
+namespace component_detail {
+template <class T>
+concept Described = requires { { T::StaticType() } -> std::same_as<const TypeInfo&>; };
+
+// T's own registered description, or none when T only inherits one (a class without
+// RS_COMPONENT), so that the lookup below falls back to the language's cast.
+template <class T>
+const TypeInfo* OwnType() {
+    static const TypeInfo* const info = T::StaticType().cppType == &typeid(T) ? &T::StaticType() : nullptr;
+    return info;
+}
+
+// The component as a T, or none: by the registered type chain (a few pointer compares),
+// which lookups on hot paths rely on.
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (Described<T> && std::is_base_of_v<Component, T>) {
+        if (const TypeInfo* info = OwnType<T>()) return c->GetType().IsA(*info) ? static_cast<T*>(c) : nullptr;
+        return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace component_detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : _components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = component_detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -74,7 +101,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = component_detail::As<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

@@ -70,6 +70,16 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     return raw;
 }
 
+void Scene::TakeMovedTransforms(std::vector<Ref<Transform>>& out) {
+    out.clear();
+    out.swap(_movedTransforms);
+    for (const Ref<Transform>& ref : out)
+        if (Transform* t = ref.Get()) {
+            t->_moveQueued = false;
+            t->LocalToWorldMatrix();  // clean again, so its next move queues it again
+        }
+}
+
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
 
 void Scene::Register(Component* c) {

@@ -76,6 +76,10 @@ public:
     void FreeDestroyed();
     size_t ObjectCount() const { return _objects.size(); }
 
+    // The watched transforms (Transform::Watch) that moved since the last call, each once,
+    // replacing the contents of `out`; their world poses are worked out as they are taken.
+    void TakeMovedTransforms(std::vector<Ref<Transform>>& out);
+
 private:
     friend class GameObject;
     friend class Component;
@@ -100,6 +104,7 @@ private:
     std::vector<Transform*> _roots;
     std::vector<Component*> _updaters, _lateUpdaters, _fixedUpdaters, _startQueue;
     std::vector<GameObject*> _pendingObjects;
+    std::vector<Ref<Transform>> _movedTransforms;
     std::vector<std::unique_ptr<Component>> _pendingComponents;
     std::unique_ptr<Engine> _engine;
     std::vector<System> _systems;

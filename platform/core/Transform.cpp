@@ -28,12 +28,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     else if (Scene* s = Scene::Current()) s->_roots.push_back(this);
+    MarkParentChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-        _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     GameObject* go = GetGameObject();
     bool parentActive = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
@@ -92,9 +93,45 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
+void Transform::RebuildWorld() const {
     Matrix4x4 m = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * m : m;
+    _world = _parent ? _parent->LocalToWorldMatrix() * m : m;
+    _worldDirty = false;
+}
+
+void Transform::Queue() {
+    if (_moveQueued) return;
+    if (Scene* s = Scene::Current()) {
+        _moveQueued = true;
+        s->_movedTransforms.emplace_back(this);
+    }
+}
+
+void Transform::MarkSubtree() {
+    _worldDirty = true;
+    if (_watchers) Queue();
+    for (Transform* c : _children)
+        if (!c->_worldDirty) c->MarkSubtree();
+}
+
+void Transform::MarkParentChanged() {
+    // Every watcher below learns of the new parent, even where the world pose was
+    // already marked.
+    if (_watchers) {
+        _parentChanged = true;
+        Queue();
+    }
+    _worldDirty = true;
+    for (Transform* c : _children) c->MarkParentChanged();
+}
+
+void Transform::Watch(bool on) {
+    if (on) {
+        ++_watchers;
+        if (_worldDirty) Queue();
+    } else if (_watchers) {
+        --_watchers;
+    }
 }
 
 Vector3 Transform::position() const { return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint(_localPosition) : _localPosition; }
@@ -108,9 +145,9 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->WorldToLocalMatrix().MultiplyPoint(p) : p;
+    SetLocalPosition(_parent ? _parent->WorldToLocalMatrix().MultiplyPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).Normalized() : q;
+    SetLocalRotation(_parent ? (Quaternion::Inverse(_parent->rotation()) * q).Normalized() : q);
 }

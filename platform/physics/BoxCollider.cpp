@@ -1,6 +1,7 @@
 #include "BoxCollider.h"
 
 #include "Physics.h"
+#include "Rigidbody.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
 
@@ -27,14 +28,21 @@ void BoxCollider::Awake() {
     _id = w->CreateCollider(OrientedBox::FromCollider(center, size, GetTransform()->LocalToWorldMatrix()),
                             GetGameObject()->GetLayer());
     w->SetUserValue(_id, Ref<BoxCollider>(this).Key());
-    Physics::Register(this);
+    GetTransform()->Watch(true);
+    Physics::MarkChanged(this);
 }
 
+void BoxCollider::OnEnable() { Physics::MarkChanged(this); }
+void BoxCollider::OnDisable() { Physics::MarkChanged(this); }
+
 void BoxCollider::OnDestroy() {
+    if (_id) GetTransform()->Watch(false);
     if (PhysicsWorld* w = Physics::World()) w->DestroyCollider(_id);
-    Physics::Unregister(this);
     _id = {};
+    _body = {};
 }
+
+Rigidbody* BoxCollider::Body() const { return _body.Get(); }
 
 Vector3 BoxCollider::WorldCenter() const { return GetTransform()->TransformPoint(center); }
 
@@ -42,6 +50,7 @@ BoxCollider* BoxCollider::FromId(ColliderId id) {
     PhysicsWorld* w = Physics::World();
     if (!w || !w->IsAlive(id)) return nullptr;
     uint64_t key = w->UserValue(id);
+    // The key names this collider's own slot and generation: nothing else can answer it.
     Object* o = ObjectTable::Lookup(static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32));
-    return dynamic_cast<BoxCollider*>(o);
+    return static_cast<BoxCollider*>(o);
 }

@@ -4,6 +4,7 @@
 #include "Collision.h"
 #include "Rigidbody.h"
 #include "PhysicsScene.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 
@@ -27,7 +28,53 @@ Rigidbody* BodyAbove(const BoxCollider* c) {
     }
     return nullptr;
 }
+}  // namespace
 
+struct PhysicsSync {
+    static void Queue(PhysicsScene& s, BoxCollider& c) {
+        if (c._changeQueued || !c.IsAlive()) return;
+        c._changeQueued = true;
+        s.changed.emplace_back(&c);
+    }
+
+    // The world's copy of one collider; its body looked up again when asked.
+    static void Collider(PhysicsScene& s, BoxCollider& c, bool findBody) {
+        c._changeQueued = false;
+        PhysicsWorld& w = s.world;
+        const ColliderId id = c.Id();
+        if (!c.IsAlive() || !w.IsAlive(id)) return;
+        GameObject* go = c.GetGameObject();
+        const bool enabled = c.IsEnabled() && go->ActiveInHierarchy();
+        w.SetEnabled(id, enabled);
+        if (!enabled) return;
+        w.SetLayer(id, go->GetLayer());
+        w.SetExclusion(id, LayerMask(static_cast<uint32_t>(c.excludeLayers)));
+        w.SetTrigger(id, c.isTrigger);
+        w.SetBox(id, OrientedBox::FromCollider(c.center, c.size, c.GetTransform()->LocalToWorldMatrix()));
+        if (findBody) c._body = BodyAbove(&c);
+        Rigidbody* rb = c._body.Get();
+        w.SetBody(id, rb ? rb->Id() : BodyId{});
+    }
+
+    // What moved or changed since the last sync; objects at rest are not visited.
+    static void All(PhysicsScene& s) {
+        if (Scene* scene = Scene::Current()) scene->TakeMovedTransforms(s.movedTransforms);
+        for (const Ref<Transform>& ref : s.movedTransforms) {
+            Transform* t = ref.Get();
+            if (!t) continue;
+            const bool reparented = t->TakeParentChanged();
+            for (auto& comp : t->GetGameObject()->Components())
+                if (comp->IsAlive())
+                    if (auto* c = component_detail::As<BoxCollider>(comp.get())) Collider(s, *c, reparented);
+        }
+        // Entries may be added while syncing no more; by index all the same.
+        for (size_t i = 0; i < s.changed.size(); ++i)
+            if (BoxCollider* c = s.changed[i].Get()) Collider(s, *c, true);
+        s.changed.clear();
+    }
+};
+
+namespace {
 void Deliver(const ContactEvent& e, Rigidbody* body, BoxCollider* self, BoxCollider* other) {
     Collision collision;
     collision.collider = other;
@@ -48,22 +95,7 @@ void Deliver(const ContactEvent& e, Rigidbody* body, BoxCollider* self, BoxColli
     }
 }
 
-void Sync(PhysicsScene& s) {
-    PhysicsWorld& w = s.world;
-    for (BoxCollider* c : s.colliders) {
-        ColliderId id = c->Id();
-        GameObject* go = c->GetGameObject();
-        bool enabled = c->IsEnabled() && go->ActiveInHierarchy();
-        w.SetEnabled(id, enabled);
-        if (!enabled) continue;
-        w.SetLayer(id, go->GetLayer());
-        w.SetExclusion(id, LayerMask(static_cast<uint32_t>(c->excludeLayers)));
-        w.SetTrigger(id, c->isTrigger);
-        w.SetBox(id, OrientedBox::FromCollider(c->center, c->size, c->GetTransform()->LocalToWorldMatrix()));
-        Rigidbody* rb = BodyAbove(c);
-        w.SetBody(id, rb ? rb->Id() : BodyId{});
-    }
-}
+void Sync(PhysicsScene& s) { PhysicsSync::All(s); }
 
 // The turns the movers said, in world terms: about the body object's own axis through it.
 void PassTurns(PhysicsScene& s, const Rigidbody* only) {
@@ -86,7 +118,7 @@ void DeliverAll(PhysicsScene& s, std::span<const ContactEvent> events) {
         BoxCollider* self = BoxCollider::FromId(e.self);
         BoxCollider* other = BoxCollider::FromId(e.other);
         if (!self || !other) continue;
-        Ref<Rigidbody> body(BodyAbove(self));
+        Ref<Rigidbody> body(self->Body());
         if (!body) continue;
         const Transform* t = body->GetTransform();
         const Vector3 position = t->position();
@@ -115,15 +147,16 @@ const PhysicsLayers& Layers() {
 
 int NameToLayer(std::string_view name) { return Layers().NameToLayer(name); }
 
-void Register(BoxCollider* c) {
-    if (PhysicsScene* s = S()) s->colliders.push_back(c);
+void MarkChanged(BoxCollider* c) {
+    if (PhysicsScene* s = S(); s && c) PhysicsSync::Queue(*s, *c);
 }
 
-void Unregister(BoxCollider* c) {
+void BodyChanged(Rigidbody* b) {
     PhysicsScene* s = S();
-    if (!s) return;
-    auto& v = s->colliders;
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+    if (!s || !b) return;
+    s->found.clear();
+    b->GetGameObject()->GetComponentsInChildren<BoxCollider>(s->found, true);
+    for (BoxCollider* c : s->found) PhysicsSync::Queue(*s, *c);
 }
 
 void Register(Rigidbody* b) {

@@ -38,8 +38,11 @@ void Step(PhysicsScene& scene);
 void StepBody(Rigidbody* body);
 
 // Registration by the components, with the current scene's physics.
-void Register(BoxCollider* c);
-void Unregister(BoxCollider* c);
 void Register(Rigidbody* b);
 void Unregister(Rigidbody* b);
+// The collider is synced in full at the next step: set up, enabled, disabled.
+void MarkChanged(BoxCollider* c);
+// The body was added, removed, enabled or disabled: the colliders below it look again for
+// the body they belong to.
+void BodyChanged(Rigidbody* b);
 }  // namespace Physics

@@ -17,11 +17,16 @@ void Rigidbody::Awake() {
     if (!w) return;
     _id = w->CreateBody();
     Physics::Register(this);
+    Physics::BodyChanged(this);
 }
+
+void Rigidbody::OnEnable() { Physics::BodyChanged(this); }
+void Rigidbody::OnDisable() { Physics::BodyChanged(this); }
 
 void Rigidbody::OnDestroy() {
     if (PhysicsWorld* w = Physics::World()) w->DestroyBody(_id);
     Physics::Unregister(this);
+    Physics::BodyChanged(this);
     _id = {};
 }
 

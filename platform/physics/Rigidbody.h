@@ -23,6 +23,8 @@ public:
     static void Reflect(TypeBuilder<Rigidbody>& t);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     BodyId Id() const { return _id; }
 

@@ -25,7 +25,7 @@ Vector3 Direction(int i, int n) {
 template <class F>
 void ForEachInTree(Transform* t, F& f) {
     for (auto& c : t->GetGameObject()->Components())
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsAlive()) f(*ps);
+        if (auto* ps = component_detail::As<ParticleSystem>(c.get()); ps && ps->IsAlive()) f(*ps);
     for (size_t i = 0; i < t->ChildCount(); ++i) ForEachInTree(t->GetChild(i), f);
 }
 }  // namespace

@@ -23,7 +23,7 @@ bool Button::IsInteractable() const {
     if (!interactable) return false;
     for (Transform* t = GetTransform(); t; t = t->GetParent())
         for (auto& c : t->GetGameObject()->Components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsAlive() && g->IsEnabled() && !g->interactable)
+            if (auto* g = component_detail::As<CanvasGroup>(c.get()); g && g->IsAlive() && g->IsEnabled() && !g->interactable)
                 return false;
     return true;
 }
@@ -63,7 +63,7 @@ Button* Button::FindPressable(std::string_view name) {
     UiSearch::ForEachActive([&](GameObject& go) {
         if (go.GetName() != name) return false;
         for (auto& c : go.Components())
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsAlive() && b->IsEnabled() && b->IsInteractable()) {
+            if (auto* b = component_detail::As<Button>(c.get()); b && b->IsAlive() && b->IsEnabled() && b->IsInteractable()) {
                 found = b;
                 return true;
             }

@@ -33,9 +33,9 @@ void LayoutChildren(Transform* t, bool hasRect, Vector2 size, Vector2 pivot, boo
         bool nestedCanvas = false;
         for (auto& c : child->GetGameObject()->Components()) {
             if (!c->IsAlive()) continue;
-            if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
-            if (!turned) turned = dynamic_cast<LandscapeLayout*>(c.get());
-            nestedCanvas |= dynamic_cast<Canvas*>(c.get()) != nullptr;
+            if (!rt) rt = component_detail::As<RectTransform>(c.get());
+            if (!turned) turned = component_detail::As<LandscapeLayout>(c.get());
+            nestedCanvas |= component_detail::As<Canvas>(c.get()) != nullptr;
         }
         if (rt && turned) turned->Apply(*rt, landscape);
         if (rt && canvas) {

@@ -29,7 +29,7 @@ struct Context {
 template <class T>
 T* EnabledOn(GameObject& go, bool& disabledFound) {
     for (auto& c : go.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) {
+        if (auto* t = component_detail::As<T>(c.get()); t && t->IsAlive()) {
             if (t->IsEnabled()) return t;
             disabledFound = true;
         }
@@ -47,7 +47,7 @@ void Collect(Transform* t, Context ctx, Vector2 p, int& order, Hit& best) {
         ctx.canvas = c;
     }
     for (auto& c : go.Components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsAlive() && g->IsEnabled()) {
+        if (auto* g = component_detail::As<CanvasGroup>(c.get()); g && g->IsAlive() && g->IsEnabled()) {
             if (!g->blocksRaycasts) return;  // presses pass through the whole group
             if (!g->interactable) ctx.interactable = false;
         }

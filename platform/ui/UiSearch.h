@@ -31,7 +31,7 @@ T* FirstEnabled() {
     T* found = nullptr;
     ForEachActive([&found](GameObject& go) {
         for (auto& c : go.Components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive() && t->IsEnabled()) {
+            if (auto* t = component_detail::As<T>(c.get()); t && t->IsAlive() && t->IsEnabled()) {
                 found = t;
                 return true;
             }
