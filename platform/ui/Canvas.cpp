@@ -68,6 +68,7 @@ void Canvas::Awake() {
         list->erase(std::remove_if(list->begin(), list->end(), [](const Ref<Canvas>& c) { return !c; }), list->end());
         list->emplace_back(this);
     }
+    MarkLayoutChanged();
     Layout();
 }
 
@@ -121,9 +122,32 @@ void Canvas::Layout() {
     LayoutChildren(t, true, Size(), {0.5f, 0.5f}, LandscapeLayout::IsLandscape(), IsRootCanvas() ? this : nullptr);
 }
 
+void Canvas::MarkLayoutChanged() {
+    if (Engine* engine = Engine::Current()) engine->canvases.dirty = true;
+}
+
 void Canvas::LayoutAll() {
-    auto* list = List();
-    if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i)
-        if (Canvas* c = (*list)[i].Get(); c && c->IsRootCanvas()) c->Layout();
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    CanvasRegistry& r = engine->canvases;
+    const LayoutScreen screen{Screen::Width(), Screen::Height(), Screen::SafeArea(), Screen::PixelsPerDp(),
+                              LandscapeLayout::IsLandscape()};
+    bool changed = r.dirty || !(screen == r.screen);
+    for (size_t i = 0; i < r.canvases.size() && !changed; ++i)
+        if (const Canvas* c = r.canvases[i].Get())
+            changed = !(Inputs{c->referenceResolution, c->minDpPerUnit, c->IsRootCanvas()} == c->_remembered);
+    for (size_t i = 0; i < r.rects.size() && !changed; ++i) {
+        const RectTransform* rt = r.rects[i].Get();
+        changed = !rt || rt->ChangedSinceLayout();
+    }
+    if (!changed) return;
+    auto& list = r.canvases;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Canvas* c = list[i].Get(); c && c->IsRootCanvas()) c->Layout();
+    for (const Ref<Canvas>& ref : list)
+        if (Canvas* c = ref.Get()) c->_remembered = {c->referenceResolution, c->minDpPerUnit, c->IsRootCanvas()};
+    std::erase_if(r.rects, [](const Ref<RectTransform>& rt) { return !rt; });
+    for (const Ref<RectTransform>& rt : r.rects) rt->Remember();
+    r.screen = screen;
+    r.dirty = false;
 }

@@ -22,7 +22,10 @@
 // the whole screen, the insets included, so a panel that holds presses holds them there too.
 //
 // The layout of every canvas is refreshed each frame before input is dispatched (and on
-// demand), so a change of screen size, insets, anchors or sizes shows the same frame.
+// demand), so a change of screen size, insets, anchors or sizes shows the same frame. A
+// frame in which none of that changed (nor a rectangle's parent or local position, an
+// activation, a text, a canvas's fields) leaves the layout as it is and costs a look at
+// each rectangle's fields.
 #include "platform/core/Component.h"
 
 class RectTransform;
@@ -54,6 +57,18 @@ public:
 
     // Places this canvas and lays out the rectangles below it.
     void Layout();
-    // Every canvas that has been set up.
+    // Every canvas that has been set up, when anything a layout reads changed since the
+    // latest; Layout() on one canvas always lays it out.
     static void LayoutAll();
+    // The next LayoutAll() lays out whatever it finds (an activation, a text changed).
+    static void MarkLayoutChanged();
+
+private:
+    struct Inputs {
+        Vector2 referenceResolution;
+        float minDpPerUnit = 0;
+        bool root = true;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs _remembered{};
 };

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,25 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-void RectTransform::Awake() { ApplyLayout(); }
+void RectTransform::Awake() {
+    if (Engine* e = Engine::Current()) e->canvases.rects.emplace_back(this);
+    ApplyLayout();
+}
+
+void RectTransform::OnEnable() { Canvas::MarkLayoutChanged(); }
+void RectTransform::OnDisable() { Canvas::MarkLayoutChanged(); }
+
+// Its entry in the canvases' list reads as none from now; the next layout drops it.
+void RectTransform::OnDestroy() { Canvas::MarkLayoutChanged(); }
+
+RectTransform::Inputs RectTransform::Current() const {
+    const Transform* t = GetTransform();
+    const Vector3 lp = t->localPosition();
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {lp.x, lp.y}, t->GetParent()};
+}
+
+bool RectTransform::ChangedSinceLayout() const { return !(Current() == _remembered); }
+void RectTransform::Remember() { _remembered = Current(); }
 
 Vector2 RectTransform::Size() const {
     if (const Canvas* c = RootCanvasOn(GetGameObject())) return c->Size();

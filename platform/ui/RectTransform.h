@@ -25,6 +25,9 @@ public:
     Vector2 sizeDelta{100, 100};
     static void Reflect(TypeBuilder<RectTransform>& t);
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Width and height in the object's own units (reference pixels under a canvas).
     Vector2 Size() const;
@@ -47,7 +50,19 @@ public:
     // returns this rectangle's size.
     Vector2 ApplyLayoutIn(Vector2 parentSize, Vector2 parentPivot);
 
+    // Whether anything the layout reads of this rectangle (its fields, its parent, the
+    // local position a tween may have moved) differs from the latest Remember().
+    bool ChangedSinceLayout() const;
+    void Remember();
+
 private:
+    struct Inputs {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, local;
+        const Transform* parent = nullptr;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs Current() const;
+    Inputs _remembered{};
     Vector2 _appliedReference{};  // the anchors' reference point at the latest layout
     Vector2 _appliedAnchored{};   // anchoredPosition as the latest layout left it
     bool _laidOut = false;

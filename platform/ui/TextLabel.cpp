@@ -1,5 +1,7 @@
 #include "TextLabel.h"
 
+#include "Canvas.h"
+
 #include "platform/core/TraceHooks.h"
 
 #include <utility>
@@ -18,5 +20,6 @@ void TextLabel::Reflect(TypeBuilder<TextLabel>& t) {
 void TextLabel::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    Canvas::MarkLayoutChanged();
     TraceHooks::Text(*GetGameObject(), _text);
 }
