@@ -45,7 +45,7 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-constexpr int kLevel = 5;          // Level04: three roots in a chain
+constexpr int kLevel = 8;          // Level07: three roots in a chain (places from 1, the tutorial first)
 constexpr int kLevel05 = 6;        // Level05: two roots, three turners
 constexpr int kCopies = 100;
 constexpr int kStartFrame = 3;     // the start button
