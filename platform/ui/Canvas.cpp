@@ -111,6 +111,7 @@ Vector2 Canvas::Size() const {
 }
 
 void Canvas::Layout() {
+    if (Engine* engine = Engine::Current()) ++engine->canvases.layouts;
     Transform* t = GetTransform();
     if (IsRootCanvas()) {
         float s = ScaleFactor();

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Screen.h"
 
+#include <cstdint>
 #include <vector>
 
 class Canvas;
@@ -24,4 +25,5 @@ struct CanvasRegistry {
     std::vector<Ref<RectTransform>> rects;  // every rectangle set up; the destroyed ones pruned
     LayoutScreen screen;                // as the latest layout saw it
     bool dirty = true;                  // a rectangle set up, enabled, disabled; a text changed
+    uint64_t layouts = 0;               // layouts done: what depends on them can keep results
 };

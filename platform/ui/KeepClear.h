@@ -17,5 +17,9 @@ public:
 
     // In screen pixels; the whole safe area when nothing active is marked. areaAspect is the
     // width / height of what is to be shown there (the strip that shows it largest wins).
+    // Kept from the previous call while no layout ran and no mark moved.
     static UiRect FreeScreenRect(float areaAspect);
+
+private:
+    static UiRect Compute(float areaAspect);
 };
