@@ -25,11 +25,6 @@ const OperationInfo* TypeInfo::FindOperation(const std::string& op) const {
     return base ? base->FindOperation(op) : nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
-}
 
 namespace {
 struct Registry {

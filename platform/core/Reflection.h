@@ -106,7 +106,11 @@ struct TypeInfo {
     void CopyAll(const void* src, void* dst) const;
     void RemapAll(void* obj, const RefRemap& remap) const;
     const OperationInfo* FindOperation(const std::string& op) const;
-    bool IsA(const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
 };
 
 // The types that loading can name. A type's description exists from its first use
