@@ -57,6 +57,7 @@ void LevelRewards::OnLevelStartedHandler() {
     _reader.reset();
     if (level) _reader.emplace(*level);
     _wasMoving.assign(_reader ? _reader->TurnerNames().size() : 0, 0);
+    _allResting = false;
     const LevelSolution* solution = Extras::CurrentSolution();
     _minTaps = solution ? solution->minTaps : -1;
     _levelName = Extras::CurrentLevelName();
@@ -68,12 +69,19 @@ void LevelRewards::OnLevelStartedHandler() {
 
 void LevelRewards::Update() {
     if (!_playing || !_reader) return;
+    // At rest the level costs nothing per frame: no turner can have started since.
+    if (_allResting && Turner::StartsSoFar() == _startsSeen) return;
+    const uint64_t starts = Turner::StartsSoFar();
+    bool anyMoving = false;
     for (size_t i = 0; i < _wasMoving.size(); ++i) {
         const Turner* t = _reader->GetTurner(static_cast<int>(i));
         const bool moving = t && t->IsMoving();
         if (moving && !_wasMoving[i]) ++_taps;
         _wasMoving[i] = moving;
+        anyMoving |= moving;
     }
+    _allResting = !anyMoving;
+    _startsSeen = starts;
 }
 
 void LevelRewards::OnLevelFailedHandler() { _playing = false; }

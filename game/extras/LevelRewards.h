@@ -46,6 +46,8 @@ private:
 
     std::optional<Levels::LevelStateReader> _reader;
     std::vector<char> _wasMoving;
+    uint64_t _startsSeen = 0;  // Turner::StartsSoFar() when every turner was last seen resting
+    bool _allResting = false;
     std::string _levelName;
     int _startLives = 0;
     int _taps = 0;

@@ -73,6 +73,7 @@ void Turner::RotateSystem() {
     AddRemoveRb(false);
     ChangeLayer(true);
     TryGetOtherTurners(true);
+    if (_motion == Motion::Resting) ++_starts;
     _motion = Motion::Armed;
     _swingStart = Tweening::DelayedCall(this, kArmDelay, Callback::Bind(this, &Turner::StartSwing, angle));
 }

@@ -51,12 +51,16 @@ public:
 
     enum class Motion { Resting, Armed, Swinging, Returning };
     bool IsMoving() const { return _motion != Motion::Resting; }
+    // How many times any turner left rest, in this process: a turner starts moving only
+    // here, so a watcher that saw every turner resting need not look again until it changes.
+    static uint64_t StartsSoFar() { return _starts; }
     bool IsMatch() const { return _isMatch; }
     Root* GetRoot() const;
     Arm* GetArm() const;
     const std::vector<Ref<Pipe>>& OwnPipes() const { return _pipes; }
 
 private:
+    static inline uint64_t _starts = 0;
     void StartSwing(float angle);
     void EndSwing();
     void TurnBack();
