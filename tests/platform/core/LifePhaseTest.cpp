@@ -167,3 +167,28 @@ TEST(LifePhase, CopyRemapsReferencesInsideTheTreeAndKeepsOthers) {
     EXPECT_EQ(c1->other.Get(), c2->GetGameObject()) << "inside: points to the copy";
     EXPECT_EQ(c2->other.Get(), outside) << "outside: unchanged";
 }
+
+namespace {
+// A class below a registered component that registers nothing of its own, and an
+// interface beside Component: the lookup by registered type must still answer as a cast.
+struct PlainRecorder : Recorder {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct MarkedComponent : Component, Marker {};
+}  // namespace
+
+TEST(LifePhase, ComponentLookupFindsBasesSubclassesAndInterfaces) {
+    CoreFixture f;
+    auto* go = GameObject::Create("A");
+    auto* marked = go->AddComponent<MarkedComponent>();
+    auto* plain = go->AddComponent<PlainRecorder>();
+    EXPECT_EQ(go->GetComponent<Recorder>(), plain) << "a subclass through its registered base";
+    EXPECT_EQ(go->GetComponent<PlainRecorder>(), plain);
+    EXPECT_EQ(go->GetComponent<Marker>(), static_cast<Marker*>(marked)) << "an interface";
+    EXPECT_EQ(go->GetComponent<Transform>(), go->GetTransform());
+    EXPECT_EQ(go->GetComponent<Component>(), go->GetTransform()) << "the first of all";
+    auto* other = GameObject::Create("B");
+    other->AddComponent<Recorder>();
+    EXPECT_EQ(other->GetComponent<PlainRecorder>(), nullptr) << "a base is not its subclass";
+}

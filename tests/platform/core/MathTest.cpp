@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -91,4 +93,48 @@ TEST(Random, SeededRangesAreReproducibleAndInBounds) {
     // Pinned values: the generator must not change between toolchains or versions.
     Pcg32 pinned(1);
     EXPECT_EQ(pinned.Next(), Pcg32(1).Next());
+}
+
+// The kept world matrix follows every change above it: a grandparent's move, turn and
+// scale, a new parent, and a write to the transform itself after it was read.
+TEST(Math, KeptWorldMatrixFollowsChangesOfAnyAncestor) {
+    Scene scene;
+    Transform* a = GameObject::Create("A")->GetTransform();
+    Transform* b = GameObject::Create("B", a)->GetTransform();
+    Transform* c = GameObject::Create("C", b)->GetTransform();
+    Transform* other = GameObject::Create("Other")->GetTransform();
+    c->SetLocalPosition({0, 0, 1});
+    ExpectNear(c->position(), {0, 0, 1});  // read: the chain is kept from here
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 expected;
+    };
+    const Step steps[] = {
+        {"grandparent moves", [&] { a->SetLocalPosition({1, 0, 0}); }, {1, 0, 1}},
+        {"grandparent turns", [&] { a->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {2, 0, 0}},
+        {"grandparent scales", [&] { a->SetLocalScale({3, 3, 3}); }, {4, 0, 0}},
+        {"parent moves", [&] { b->SetLocalPosition({0, 1, 0}); }, {4, 3, 0}},
+        {"new parent, local pose kept", [&] { b->SetParent(other, false); }, {0, 1, 1}},
+        {"its own move", [&] { c->SetLocalPosition({0, 0, 2}); }, {0, 1, 2}},
+        {"new parent's move", [&] { other->SetLocalPosition({5, 0, 0}); }, {5, 1, 2}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        ExpectNear(c->position(), s.expected);
+        ExpectNear(c->LocalToWorldMatrix().MultiplyPoint({0, 0, 0}), s.expected);
+    }
+}
+
+// Built from the quaternion, the matrix turns points as the quaternion does, whatever the
+// rotation, with the scale applied first.
+TEST(Math, TrsMatrixTurnsAsTheQuaternionDoes) {
+    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(90, 0, 0), Quaternion::Euler(30, 45, 60),
+                                    Quaternion::Euler(0, 180, 0), Quaternion::Euler(-75, 10, 200)};
+    const Vector3 scale{2, 0.5f, 3}, move{1, -2, 4}, p{0.3f, -1.2f, 2.5f};
+    for (const Quaternion& q : rotations) {
+        Matrix4x4 m = Matrix4x4::TRS(move, q, scale);
+        ExpectNear(m.MultiplyPoint(p), q * Vector3::Scale(p, scale) + move);
+    }
 }

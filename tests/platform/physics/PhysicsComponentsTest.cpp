@@ -105,3 +105,48 @@ TEST(PhysicsComponents, DestroyedColliderEndsSilentlyAndIsGoneForRays) {
     PhysicsHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, 500, LayerMask::Of(PhysicsLayers::Static), hit));
 }
+
+// Only what changed is synced, so each kind of change must reach the world: a move of an
+// ancestor, a layer change at rest, a new parent under a body, a body removed, disabled.
+TEST(PhysicsComponents, EveryChangeOfAColliderAtRestReachesTheWorldAtTheNextStep) {
+    PhysicsFixture f;
+    auto* holder = GameObject::Create("Holder");
+    auto* piece = f.Box("Piece", {0, 0, 0}, PhysicsLayers::Static, holder->GetTransform());
+    auto* arm = GameObject::Create("Arm");
+    auto* body = arm->AddComponent<Rigidbody>();
+    f.loop.RunFrame();
+    PhysicsWorld* w = Physics::World();
+    const BoxCollider* c = piece->GetComponent<BoxCollider>();
+    ASSERT_TRUE(w && c->Id());
+    EXPECT_TRUE(w->Body(c->Id()).IsNone());
+
+    holder->GetTransform()->SetPosition({4, 0, 0});
+    f.loop.RunFrame();
+    EXPECT_NEAR(w->Box(c->Id()).center.x, 4, 1e-5f) << "an ancestor's move";
+
+    piece->SetLayer(PhysicsLayers::Target);
+    f.loop.RunFrame();
+    EXPECT_EQ(w->Layer(c->Id()), PhysicsLayers::Target) << "a layer change at rest";
+
+    holder->GetTransform()->SetParent(arm->GetTransform());
+    f.loop.RunFrame();
+    EXPECT_EQ(w->Body(c->Id()), body->Id()) << "a new parent under a body";
+
+    body->SetEnabled(false);
+    f.loop.RunFrame();
+    EXPECT_TRUE(w->Body(c->Id()).IsNone()) << "the body disabled";
+    body->SetEnabled(true);
+    f.loop.RunFrame();
+    EXPECT_EQ(w->Body(c->Id()), body->Id()) << "the body enabled again";
+
+    f.scene.Destroy(body);
+    f.loop.RunFrame();
+    EXPECT_TRUE(w->Body(c->Id()).IsNone()) << "the body removed";
+
+    piece->SetActive(false);
+    f.loop.RunFrame();
+    EXPECT_FALSE(w->IsEnabled(c->Id())) << "deactivated";
+    piece->SetActive(true);
+    f.loop.RunFrame();
+    EXPECT_TRUE(w->IsEnabled(c->Id())) << "active again";
+}

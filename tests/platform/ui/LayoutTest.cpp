@@ -2,8 +2,12 @@
 
 #include "platform/ui/KeepClear.h"
 #include "platform/ui/LandscapeLayout.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 void ExpectRect(UiRect actual, UiRect expected) {
@@ -188,4 +192,55 @@ TEST(UiLayout, AFloorInDpKeepsTheSizeAndALandscapeLayoutFollowsTheScreen) {
     f.Frames(1);
     ExpectRect(play->ScreenRect(), landscape);
     Screen::SetPixelsPerDp(1);
+}
+
+// A frame in which nothing the layout reads changed lays nothing out; each kind of change
+// lays out again in the next frame, and its result shows then.
+TEST(UiLayout, TheInterfaceIsLaidOutOnlyAfterAChange) {
+    UiFixture f;
+    Panel p = Build(f);
+    auto* text = GameObject::Create("Text", f.canvas->GetTransform())->AddComponent<TextLabel>();
+    f.Frames(2);
+    const uint64_t& layouts = Engine::Current()->canvases.layouts;
+    uint64_t before = layouts;
+    f.Frames(3);
+    EXPECT_EQ(layouts, before) << "at rest";
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"a field written", [&] { p.corner->sizeDelta = {300, 50}; }},
+        {"a move through the transform", [&] { p.badge->GetTransform()->SetLocalPosition({1, 2, 0}); }},
+        {"a new parent", [&] { p.centre->GetTransform()->SetParent(f.canvas->GetTransform()); }},
+        {"an activation", [&] { p.stretch->GetGameObject()->SetActive(false); }},
+        {"a text", [&] { text->SetText("12"); }},
+        {"the screen", [&] { Screen::SetSize(1080, 2400); }},
+        {"the insets", [&] { Screen::SetSafeAreaInsets({0, 0, 50, 0}); }},
+        {"a canvas field", [&] { f.canvas->referenceResolution = {1080, 2000}; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        before = layouts;
+        f.Frames(1);
+        EXPECT_GT(layouts, before);
+        before = layouts;
+        f.Frames(1);
+        EXPECT_EQ(layouts, before) << "and then at rest again";
+    }
+}
+
+// The free part is kept between frames but follows a mark that moves without a layout
+// (a tween on an object above it).
+TEST(UiLayout, TheFreePartFollowsAMarkMovedFromAbove) {
+    UiFixture f(1080, 1920);
+    GameObject* holder = f.Rect("Holder", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetGameObject();
+    RectTransform* header = f.Rect("Header", holder->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1000, 200});
+    header->GetGameObject()->AddComponent<KeepClear>();
+    f.Frames(1);
+    ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 0, 1080, 1920 - 200});
+    holder->GetTransform()->SetLocalScale({1, 0.5f, 1});  // about the screen's middle
+    ExpectRect(KeepClear::FreeScreenRect(0.5f), {0, 0, 1080, 960 + 480 - 100});
 }
