@@ -7,7 +7,7 @@
 // Created in this order, each free to use those before it, and freed in the reverse order:
 //   1. sequences  the sequence runner (timed sequences of components)
 //   2. input      the pointer: presses waiting, this frame's press
-//   3. canvases   the interface canvases, laid out each frame
+//   3. canvases   the interface canvases, laid out when something they read changed
 //   4. physics    the collision world and its colliders and bodies
 //   5. tweens     the tweening library's tweens and delayed calls
 // The sound device is the process's one output and outlives scenes (see AudioSystem.h);

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's physics: one collision world per scene (its engine holds it), stepped in every fixed step (box
-// poses taken from the transforms, body membership from the rigid bodies above each
-// collider), contact begin and end delivered to the components of the body's object,
-// and ray casts.
+// poses taken from the transforms that moved since the last step, body membership from
+// the rigid bodies above each collider, kept until a body or a parent changes), contact
+// begin and end delivered to the components of the body's object, and ray casts.
 #include "LayerMask.h"
 #include "PhysicsWorld.h"
 #include "platform/core/Vector3.h"
