@@ -42,7 +42,8 @@ struct PhysicsSync {
         c._changeQueued = false;
         PhysicsWorld& w = s.world;
         const ColliderId id = c.Id();
-        if (!c.IsAlive() || !w.IsAlive(id)) return;
+        // A collider of another scene's world (moved while this scene was current) is not ours.
+        if (!c.IsAlive() || !w.IsAlive(id) || w.UserValue(id) != Ref<BoxCollider>(&c).Key()) return;
         GameObject* go = c.GetGameObject();
         const bool enabled = c.IsEnabled() && go->ActiveInHierarchy();
         w.SetEnabled(id, enabled);
