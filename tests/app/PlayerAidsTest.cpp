@@ -4,6 +4,7 @@
 #include "app/lib/Simulator.h"
 #include "app/lib/TapTarget.h"
 #include "game/extras/HintController.h"
+#include "game/extras/LevelRewards.h"
 #include "game/levels/LevelSolution.h"
 #include "game/puzzle/Root.h"
 #include "game/puzzle/Target.h"
@@ -179,6 +180,27 @@ TEST(PlayerAids, ALostLifeGivesOneStarAndNoBonusAndABetterBestIsKept) {
     EXPECT_EQ(run.Setting("stars_Level02"), 2);  // the best so far stays
     EXPECT_EQ(run.Setting("MainCurrency"), 10);
     EXPECT_EQ(run.Setting("SideCurrency", 0), 0);
+}
+
+// Each tap counts once, also after the level stood at rest for a long while (where the
+// count does not look at the turners).
+TEST(PlayerAids, EveryTapCountsOnceAfterAnyTimeAtRest) {
+    std::vector<int> counts;
+    auto play = [&counts](int frame) {
+        if (frame == 5) Press("StartButton");
+        GameObject* level = Scene::Current()->Find("Level02");
+        auto tap = [&](const char* name) {
+            if (!level) return;
+            if (Transform* t = level->GetTransform()->Find(name)) TapObject(*t->GetGameObject());
+        };
+        if (frame == 20) tap("Blue/Arm/B1");
+        if (frame == 200) tap("Pink/Arm/P1");
+        if (frame == 350) tap("Blue/Arm/B1");
+        if (frame == 199 || frame == 349 || frame == 420)
+            if (auto* rewards = Scene::Current()->FindObjectOfType<LevelRewards>()) counts.push_back(rewards->Taps());
+    };
+    SimRun run = Simulate({{"level", 3}}, 600, play);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(PlayerAids, RestartRebuildsTheSameLevelWithFullLivesOnceForTwoPresses) {
