@@ -55,6 +55,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     _objects.push_back(std::move(go));
     auto t = std::unique_ptr<Transform>(new Transform());
     t->_gameObject = raw;
+    t->_scene = this;
     t->_awoken = true;
     t->_started = true;
     raw->_transform = t.get();

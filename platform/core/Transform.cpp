@@ -100,11 +100,9 @@ void Transform::RebuildWorld() const {
 }
 
 void Transform::Queue() {
-    if (_moveQueued) return;
-    if (Scene* s = Scene::Current()) {
-        _moveQueued = true;
-        s->_movedTransforms.emplace_back(this);
-    }
+    if (_moveQueued || !_scene) return;
+    _moveQueued = true;
+    _scene->_movedTransforms.emplace_back(this);
 }
 
 void Transform::MarkSubtree() {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class Scene;
+
 class Transform final : public Component {
     RS_COMPONENT(Transform)
 public:
@@ -98,6 +100,7 @@ private:
     // Invariant: a transform marked dirty has its whole subtree marked, and a watched one
     // marked dirty is queued; so marking stops at the first transform already marked.
     mutable Matrix4x4 _world;
+    Scene* _scene = nullptr;  // its object's, which outlives it: moves are noted there
     mutable bool _worldDirty = true;
     bool _moveQueued = false;
     bool _parentChanged = false;
