@@ -1,23 +1,33 @@
 #pragma once
-// Runs the benchmarks of a program with the usual console table, then prints lines that
-// compare its benchmarks with baselines measured in the same run. A benchmark's time is its
-// median when it is repeated, its one run otherwise, per iteration in its own unit; it is
-// looked up by name with its arguments ("Step/300", "BM_GroupRun/64000/1", "BM_SimFrame").
+// Runs the benchmarks of a program with the display that --benchmark_format asks for
+// (console, json or csv, as Google Benchmark documents it; --benchmark_out and
+// --benchmark_out_format write their file as usual), then prints lines that compare its
+// benchmarks with baselines measured in the same run. The summary follows the console table
+// on standard output; with json or csv it goes to standard error, so that standard output
+// stays one well-formed document. A benchmark's time is its median when it is repeated, its
+// one run otherwise, per iteration in its own unit; it is looked up by name with its
+// arguments ("Step/300", "BM_GroupRun/64000/1", "BM_SimFrame").
 #include <benchmark/benchmark.h>
 
 #include "app/lib/AllTypes.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     using Summary = std::function<void(const RatioReporter&)>;
-    explicit RatioReporter(Summary summary) : _summary(std::move(summary)) {}
+    // The library's own display for the command line's format (it owns it).
+    explicit RatioReporter(Summary summary)
+        : _summary(std::move(summary)), _display(benchmark::CreateDefaultDisplayReporter()) {}
 
     // NaN for a benchmark that did not run (filtered out, or failed).
     double Time(const std::string& name) const {
@@ -42,15 +52,30 @@ public:
             else if (r.run_type == Run::RT_Iteration)
                 _times[key] = r.GetAdjustedRealTime();
         }
-        ConsoleReporter::ReportRuns(runs);
+        _display->ReportRuns(runs);
     }
+    bool ReportContext(const Context& context) override { return _display->ReportContext(context); }
     void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (_summary) _summary(*this);
+        _display->Finalize();
+        if (!_summary) return;
+        if (dynamic_cast<benchmark::ConsoleReporter*>(_display)) {
+            _summary(*this);
+            return;
+        }
+        // The summaries print with printf: point standard output at standard error meanwhile.
+        std::cout.flush();
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        if (saved < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return;  // no summary rather than a spoilt document
+        _summary(*this);
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
     }
 
 private:
     Summary _summary;
+    benchmark::BenchmarkReporter* _display;
     std::map<std::string, double> _times, _medians;
 };
 

@@ -2,6 +2,8 @@
 //   GroupRun        all of them in one group run (one sequence, one wait per step)
 //   SingleRuns      baseline: the same tweens, one single run (one sequence) each
 //   CreateSchedule  making one float tween through its shortcut and queueing it
+//   GroupRunCurve   one group run of 64,000 on a non-linear curve (Bounce: four keys), on
+//                   two curves taken in turn, against the same run on the linear curve
 // One benchmark iteration is one frame; one item is one tween step, so items_per_second is
 // the stepping rate and ns_per_step its inverse. allocs_per_frame counts heap allocations
 // inside the timed frames, where nothing is created (should read 0). The summary at the end
@@ -104,6 +106,23 @@ void BM_CreateSchedule(benchmark::State& state) {
     state.counters["allocs_per_tween"] = double(allocs) / (double(state.iterations()) * kBatch);
 }
 
+// Which curves the tweens of BM_GroupRunCurve ease on.
+enum CurveCase { kLinear = 0, kBounce = 1, kBounceAndPunch = 2 };
+
+void BM_GroupRunCurve(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const auto which = CurveCase(state.range(1));
+    World w(n);
+    for (int i = 0; i < n; ++i) {
+        auto t = ZestTween::TweenFloat(0, 1, kDuration, w.Sink(i));
+        if (which == kBounce || (which == kBounceAndPunch && i % 2 == 0)) t->SetCurve(ZestCurves::Bounce);
+        else if (which == kBounceAndPunch) t->SetCurve(ZestCurves::Punch);
+    }
+    w.loop.RunFrame();
+    if (Sequences::RunningCount() != 1) state.SkipWithError("expected one group run");
+    MeasureFrames(state, w, n);
+}
+
 // Arguments: tweens, whether their value callbacks have an owner (checked for life at every
 // call, as the game's are). 64,000 is the figure the goal is set for; 4,000 (about 1 MB of
 // tweeners) shows a step's cost when they stay in the cache; unowned callbacks show the
@@ -111,6 +130,12 @@ void BM_CreateSchedule(benchmark::State& state) {
 BENCHMARK(BM_GroupRun)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleRuns)->Args({4000, 1})->Args({64000, 1})->Args({64000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateSchedule)->Unit(benchmark::kMicrosecond);
+// Arguments: tweens, CurveCase.
+BENCHMARK(BM_GroupRunCurve)
+    ->Args({64000, kLinear})
+    ->Args({64000, kBounce})
+    ->Args({64000, kBounceAndPunch})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -130,5 +155,16 @@ int main(int argc, char** argv) {
         }
         std::printf("Goal: at most 10 ns per step in a group run of 64000.\n");
         std::printf("Creating and scheduling one tween: %.1f ns\n", r.Time("BM_CreateSchedule") * 1000 / 1024);
+
+        std::printf("\nGroup run of 64000 on a non-linear curve, against the same run on the linear curve\n");
+        std::printf("%-16s %12s %22s\n", "curve", "ns per step", "curve / linear");
+        const double linear = r.Time("BM_GroupRunCurve/64000/0") * 1000 / 64000;
+        const std::pair<int, const char*> curves[] = {{kLinear, "linear"}, {kBounce, "Bounce"},
+                                                      {kBounceAndPunch, "Bounce, Punch"}};
+        for (auto [which, name] : curves) {
+            const double ns = r.Time("BM_GroupRunCurve/64000/" + std::to_string(which)) * 1000 / 64000;
+            std::printf("%-16s %12.2f %22.3f\n", name, ns, ns / linear);
+        }
+        std::printf("Goal: a non-linear curve at most 1.2 times the linear one, under 5 ns per step.\n");
     });
 }

@@ -10,7 +10,7 @@ for group in "${@:-native}"; do
                    nlohmann-json3-dev libstb-dev libgles-dev libegl-dev libopenal-dev libglfw3-dev
                    fonts-dejavu-core) ;;
     window) pkgs+=(libglfw3 xvfb) ;;
-    web)    pkgs+=(emscripten nodejs python3 python3-fonttools) ;;
+    web)    pkgs+=(emscripten nodejs python3) ;;
     browser) pkgs+=(chromium npm) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac

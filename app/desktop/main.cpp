@@ -90,6 +90,16 @@ void UpdateScreen(const GlfwWindow& window) {
     Screen::SetPixelsPerDp(window.ContentScale());
 }
 
+// The fonts, with the atlas the build baked from them: read in a blink, where baking would
+// hold the first frame back. A program carried away from its build bakes them itself.
+FontFiles Fonts() {
+    FontFiles files;
+#ifdef RS_FONT_ATLAS
+    files.baked = RS_FONT_ATLAS;
+#endif
+    return files;
+}
+
 bool HasEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -120,11 +130,9 @@ int main(int argc, char** argv) {
     if (!RegisterAllTypes()) return 1;
     GlfwWindow window;
     if (!window.Open()) return kExitNoWindow;  // the window has said why, in one line
-    // Baked here, on the one thread: the atlas cache and the log it may write to are not
-    // shared with any other thread. The renderer, its only user, finds it cached.
-    FontAtlas::Load(FontFiles{});
+    // Read on the one thread: nothing the programs share is written from another.
     GlesRenderer renderer;
-    if (!renderer.Init()) {
+    if (!renderer.Init(Fonts())) {
         std::fputs("rootswing: this display's OpenGL ES cannot run the game's drawing code\n", stderr);
         return kExitNoWindow;
     }

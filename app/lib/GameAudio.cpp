@@ -5,8 +5,9 @@
 
 namespace GameAudio {
 void RegisterGameSounds() {
-    // Synthesised once per process; registering again (after the registry was cleared) is cheap.
-    static const GameSoundBank bank = GameSounds::SynthesizeAll();
+    // Described once per process, each sound made on its first play with sound on (never on
+    // the silent device); registering again (after the registry was cleared) is cheap.
+    static const GameSoundBank bank = GameSounds::DescribeAll();
     for (auto& [name, clip] : bank) AudioClips::Register(name, clip);
 }
 }  // namespace GameAudio

@@ -24,14 +24,6 @@ std::vector<float> Render(double seconds, int rate, F&& sampleAt) {
     return out;
 }
 
-// Every effect starts and ends at rest (no click) and is scaled to a chosen loudness.
-void Add(GameSoundBank& bank, std::string name, std::vector<float> samples, float peak) {
-    FadeIn(samples, SampleCount(0.0005, kFx));
-    FadeOut(samples, SampleCount(0.008, kFx));
-    Normalize(samples, peak);
-    bank[name] = AudioClip::Create(name, std::move(samples), kFx);
-}
-
 // A soft bell: FM whose brightness fades faster than its loudness.
 std::vector<float> Bell(float hz, double seconds, float decay, float brightness) {
     Oscillator osc(kFx);
@@ -352,28 +344,61 @@ std::vector<float> Soundtrack() {
     Normalize(loop, 0.55f);
     return loop;
 }
+
+// Every sound with its length, which is known without making it: the silent device and the
+// audio player time sounds by length alone. The lengths are those the makers render.
+struct Description {
+    const char* name;
+    int sampleCount;
+    int rate;
+    std::vector<float> (*make)();
+};
+
+// Every effect starts and ends at rest (no click) and is scaled to a chosen loudness.
+std::vector<float> Effect(std::vector<float> samples, float peak) {
+    FadeIn(samples, SampleCount(0.0005, kFx));
+    FadeOut(samples, SampleCount(0.008, kFx));
+    Normalize(samples, peak);
+    return samples;
+}
+
+int Fx(double seconds) { return SampleCount(seconds, kFx); }
+
+const std::vector<Description>& Descriptions() {
+    static const std::vector<Description> all = {
+        {"buttonPress_1", Fx(0.07), kFx, [] { return Effect(ButtonPress(1), 0.5f); }},
+        {"buttonPress_2", Fx(0.07), kFx, [] { return Effect(ButtonPress(2), 0.5f); }},
+        {"hit_1", Fx(0.42), kFx, [] { return Effect(Hit(1), 0.7f); }},
+        {"hit_2", Fx(0.42), kFx, [] { return Effect(Hit(2), 0.7f); }},
+        {"hit_3", Fx(0.42), kFx, [] { return Effect(Hit(3), 0.7f); }},
+        {"rotate_1", Fx(0.55), kFx, [] { return Effect(Rotate(), 0.4f); }},
+        {"turnBack_1", Fx(0.42), kFx, [] { return Effect(TurnBack(), 0.4f); }},
+        {"plug_1", Fx(0.2), kFx, [] { return Effect(Plug(), 0.6f); }},
+        {"destroy_1", Fx(0.8), kFx, [] { return Effect(Destroy(), 0.5f); }},
+        {"win_1", Fx(1.7), kFx, [] { return Effect(Win(), 0.6f); }},
+        {"fail_1", Fx(1.3), kFx, [] { return Effect(Fail(), 0.5f); }},
+        {"pop_1", Fx(0.12), kFx, [] { return Effect(Pop(1), 0.5f); }},
+        {"pop_2", Fx(0.12), kFx, [] { return Effect(Pop(2), 0.5f); }},
+        {"coinGain_1", Fx(0.5), kFx, [] { return Effect(CoinGain(), 0.5f); }},
+        {"coinSpend_1", Fx(0.4), kFx, [] { return Effect(CoinSpend(), 0.45f); }},
+        {"notEnough_1", Fx(0.32), kFx, [] { return Effect(NotEnough(), 0.45f); }},
+        {"music_main", kBeat * kBeatsPerChord * static_cast<int>(kChords.size()), kMr, [] { return Soundtrack(); }},
+    };
+    return all;
+}
 }  // namespace
 
 namespace GameSounds {
 GameSoundBank SynthesizeAll() {
     GameSoundBank bank;
-    Add(bank, "buttonPress_1", ButtonPress(1), 0.5f);
-    Add(bank, "buttonPress_2", ButtonPress(2), 0.5f);
-    Add(bank, "hit_1", Hit(1), 0.7f);
-    Add(bank, "hit_2", Hit(2), 0.7f);
-    Add(bank, "hit_3", Hit(3), 0.7f);
-    Add(bank, "rotate_1", Rotate(), 0.4f);
-    Add(bank, "turnBack_1", TurnBack(), 0.4f);
-    Add(bank, "plug_1", Plug(), 0.6f);
-    Add(bank, "destroy_1", Destroy(), 0.5f);
-    Add(bank, "win_1", Win(), 0.6f);
-    Add(bank, "fail_1", Fail(), 0.5f);
-    Add(bank, "pop_1", Pop(1), 0.5f);
-    Add(bank, "pop_2", Pop(2), 0.5f);
-    Add(bank, "coinGain_1", CoinGain(), 0.5f);
-    Add(bank, "coinSpend_1", CoinSpend(), 0.45f);
-    Add(bank, "notEnough_1", NotEnough(), 0.45f);
-    bank["music_main"] = AudioClip::Create("music_main", Soundtrack(), MusicSampleRate);
+    for (const Description& d : Descriptions()) bank[d.name] = AudioClip::Create(d.name, d.make(), d.rate);
+    return bank;
+}
+
+GameSoundBank DescribeAll() {
+    GameSoundBank bank;
+    for (const Description& d : Descriptions())
+        bank[d.name] = AudioClip::CreateDeferred(d.name, d.sampleCount, d.rate, d.make);
     return bank;
 }
 }  // namespace GameSounds

@@ -41,9 +41,10 @@
 #include "platform/render/gles/GlesRenderer.h"
 
 namespace {
-// Where the build packs the assets and the fonts (see app/web/CMakeLists.txt).
+// Where the build packs the assets and the baked font atlas (see app/web/CMakeLists.txt);
+// the fonts themselves are not packed.
 constexpr const char* kAssetsRoot = "/assets";
-const FontFiles kFonts{"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"};
+const FontFiles kFonts{"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", "/fonts/FontAtlas.bin"};
 
 // Everything the page keeps alive between animation frames, for as long as it is open.
 struct WebGame {

@@ -13,12 +13,11 @@ CanvasGroupAlphaToFloat::CanvasGroupAlphaToFloat(CanvasGroup* t_, float b_)
     Require(t_, "CanvasGroupAlphaToFloat", "a target canvas group");
 }
 
-void CanvasGroupAlphaToFloat::Execute(float alpha) {
+void CanvasGroupAlphaToFloat::Apply(float alpha, float e) {
     CanvasGroup* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->alpha = a + (b - a) * e;
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 CanvasGroupAlphaToCanvasGroupAlpha::CanvasGroupAlphaToCanvasGroupAlpha(CanvasGroup* t_, CanvasGroup* b_)
@@ -27,13 +26,12 @@ CanvasGroupAlphaToCanvasGroupAlpha::CanvasGroupAlphaToCanvasGroupAlpha(CanvasGro
     Require(b_, "CanvasGroupAlphaToCanvasGroupAlpha", "a canvas group to match");
 }
 
-void CanvasGroupAlphaToCanvasGroupAlpha::Execute(float alpha) {
+void CanvasGroupAlphaToCanvasGroupAlpha::Apply(float alpha, float e) {
     CanvasGroup* target = t.Get();
     CanvasGroup* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->alpha = a + (to->alpha - a) * e;
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

@@ -14,10 +14,10 @@ public:
     const Ref<CanvasGroup> t;
     const float a;
     const float b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -27,10 +27,10 @@ public:
     const Ref<CanvasGroup> t;
     const float a;
     const Ref<CanvasGroup> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 

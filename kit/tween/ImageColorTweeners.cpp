@@ -13,12 +13,11 @@ ImageColorToColor::ImageColorToColor(Image* t_, Color b_)
     Require(t_, "ImageColorToColor", "a target image");
 }
 
-void ImageColorToColor::Execute(float alpha) {
+void ImageColorToColor::Apply(float alpha, float e) {
     Image* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->color = Color::LerpUnclamped(a, b, e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 ImageColorToImageColor::ImageColorToImageColor(Image* t_, Image* b_)
@@ -27,13 +26,12 @@ ImageColorToImageColor::ImageColorToImageColor(Image* t_, Image* b_)
     Require(b_, "ImageColorToImageColor", "an image to match");
 }
 
-void ImageColorToImageColor::Execute(float alpha) {
+void ImageColorToImageColor::Apply(float alpha, float e) {
     Image* target = t.Get();
     Image* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->color = Color::LerpUnclamped(a, to->color, e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

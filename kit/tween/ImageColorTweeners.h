@@ -15,10 +15,10 @@ public:
     const Ref<Image> t;
     const Color a;
     const Color b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -28,10 +28,10 @@ public:
     const Ref<Image> t;
     const Color a;
     const Ref<Image> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 

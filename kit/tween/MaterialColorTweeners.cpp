@@ -19,11 +19,10 @@ MaterialColorToColor::MaterialColorToColor(std::shared_ptr<Material> t_, Color b
     if (!t) MarkMissing("MaterialColorToColor", "a target material");
 }
 
-void MaterialColorToColor::Execute(float alpha) {
-    float e;
-    if (!t || !Ease(alpha, e)) return;
+void MaterialColorToColor::Apply(float alpha, float e) {
+    if (!t) return;
     t->color = Color::LerpUnclamped(a, b, e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 MaterialColorToMaterialColor::MaterialColorToMaterialColor(std::shared_ptr<Material> t_, std::shared_ptr<Material> b_)
@@ -32,11 +31,10 @@ MaterialColorToMaterialColor::MaterialColorToMaterialColor(std::shared_ptr<Mater
     if (!b) MarkMissing("MaterialColorToMaterialColor", "a material to match");
 }
 
-void MaterialColorToMaterialColor::Execute(float alpha) {
-    float e;
-    if (!t || !b || !Ease(alpha, e)) return;
+void MaterialColorToMaterialColor::Apply(float alpha, float e) {
+    if (!t || !b) return;
     t->color = Color::LerpUnclamped(a, b->color, e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

@@ -16,10 +16,10 @@ public:
     const std::shared_ptr<Material> t;
     const Color a;
     const Color b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -29,10 +29,10 @@ public:
     const std::shared_ptr<Material> t;
     const Color a;
     const std::shared_ptr<Material> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 

@@ -16,12 +16,11 @@ TransformPositionToVector3::TransformPositionToVector3(Transform* t_, Vector3 b_
     Require(t_, "TransformPositionToVector3", "a target transform");
 }
 
-void TransformPositionToVector3::Execute(float alpha) {
+void TransformPositionToVector3::Apply(float alpha, float e) {
     Transform* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->SetPosition(Lerp(a, b, e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformLocalPositionToVector3::TransformLocalPositionToVector3(Transform* t_, Vector3 b_)
@@ -29,12 +28,11 @@ TransformLocalPositionToVector3::TransformLocalPositionToVector3(Transform* t_, 
     Require(t_, "TransformLocalPositionToVector3", "a target transform");
 }
 
-void TransformLocalPositionToVector3::Execute(float alpha) {
+void TransformLocalPositionToVector3::Apply(float alpha, float e) {
     Transform* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->SetLocalPosition(Lerp(a, b, e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformPositionToTransformPosition::TransformPositionToTransformPosition(Transform* t_, Transform* b_)
@@ -43,13 +41,12 @@ TransformPositionToTransformPosition::TransformPositionToTransformPosition(Trans
     Require(b_, "TransformPositionToTransformPosition", "a transform to move to");
 }
 
-void TransformPositionToTransformPosition::Execute(float alpha) {
+void TransformPositionToTransformPosition::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->SetPosition(Lerp(a, to->position(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformLocalPositionToTransformLocalPosition::TransformLocalPositionToTransformLocalPosition(Transform* t_,
@@ -59,13 +56,12 @@ TransformLocalPositionToTransformLocalPosition::TransformLocalPositionToTransfor
     Require(b_, "TransformLocalPositionToTransformLocalPosition", "a transform to move to");
 }
 
-void TransformLocalPositionToTransformLocalPosition::Execute(float alpha) {
+void TransformLocalPositionToTransformLocalPosition::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->SetLocalPosition(Lerp(a, to->localPosition(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformPositionFromTransformPositionToTransformPosition::TransformPositionFromTransformPositionToTransformPosition(
@@ -78,14 +74,13 @@ TransformPositionFromTransformPositionToTransformPosition::TransformPositionFrom
     if (IsLive(t_) && IsLive(a_)) t_->SetPosition(a_->position());
 }
 
-void TransformPositionFromTransformPositionToTransformPosition::Execute(float alpha) {
+void TransformPositionFromTransformPositionToTransformPosition::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* from = a.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !from || !to || !Ease(alpha, e)) return;
+    if (!target || !from || !to) return;
     target->SetPosition(Lerp(from->position(), to->position(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformLocalPositionFromTransformLocalPositionToTransformLocalPosition::
@@ -99,14 +94,13 @@ TransformLocalPositionFromTransformLocalPositionToTransformLocalPosition::
     if (IsLive(t_) && IsLive(a_)) t_->SetLocalPosition(a_->localPosition());
 }
 
-void TransformLocalPositionFromTransformLocalPositionToTransformLocalPosition::Execute(float alpha) {
+void TransformLocalPositionFromTransformLocalPositionToTransformLocalPosition::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* from = a.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !from || !to || !Ease(alpha, e)) return;
+    if (!target || !from || !to) return;
     target->SetLocalPosition(Lerp(from->localPosition(), to->localPosition(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformPositionFromTransformPositionToTransformPositionInScreenSpace::
@@ -121,15 +115,14 @@ TransformPositionFromTransformPositionToTransformPositionInScreenSpace::
     if (IsLive(t_) && IsLive(a_) && IsLive(cam_)) t_->SetPosition(cam_->WorldToScreenPoint(a_->position()));
 }
 
-void TransformPositionFromTransformPositionToTransformPositionInScreenSpace::Execute(float alpha) {
+void TransformPositionFromTransformPositionToTransformPositionInScreenSpace::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* from = a.Get();
     Transform* to = b.Get();
     Camera* c = cam.Get();
-    float e;
-    if (!target || !from || !to || !c || !Ease(alpha, e)) return;
+    if (!target || !from || !to || !c) return;
     target->SetPosition(Lerp(c->WorldToScreenPoint(from->position()), c->WorldToScreenPoint(to->position()), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

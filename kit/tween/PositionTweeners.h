@@ -19,10 +19,10 @@ public:
     const Ref<Transform> t;
     const Vector3 a;
     const Vector3 b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -33,10 +33,10 @@ public:
     const Ref<Transform> t;
     const Vector3 a;
     const Vector3 b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -47,10 +47,10 @@ public:
     const Ref<Transform> t;
     const Vector3 a;
     const Ref<Transform> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -61,10 +61,10 @@ public:
     const Ref<Transform> t;
     const Vector3 a;
     const Ref<Transform> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -75,10 +75,10 @@ public:
     const Ref<Transform> t;
     const Ref<Transform> a;
     const Ref<Transform> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -90,10 +90,10 @@ public:
     const Ref<Transform> t;
     const Ref<Transform> a;
     const Ref<Transform> b;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 
@@ -109,10 +109,10 @@ public:
     const Ref<Transform> a;
     const Ref<Transform> b;
     const Ref<Camera> cam;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override { return _key; }
 
 private:
+    void Apply(float alpha, float e) override;
     TweenKey _key;
 };
 

@@ -13,12 +13,11 @@ TransformRotationToQuaternion::TransformRotationToQuaternion(Transform* t_, Quat
     Require(t_, "TransformRotationToQuaternion", "a target transform");
 }
 
-void TransformRotationToQuaternion::Execute(float alpha) {
+void TransformRotationToQuaternion::Apply(float alpha, float e) {
     Transform* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->SetRotation(Quaternion::SlerpUnclamped(a, b, e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformRotationToTransformRotation::TransformRotationToTransformRotation(Transform* t_, Transform* b_)
@@ -27,13 +26,12 @@ TransformRotationToTransformRotation::TransformRotationToTransformRotation(Trans
     Require(b_, "TransformRotationToTransformRotation", "a transform to turn to");
 }
 
-void TransformRotationToTransformRotation::Execute(float alpha) {
+void TransformRotationToTransformRotation::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->SetRotation(Quaternion::SlerpUnclamped(a, to->rotation(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

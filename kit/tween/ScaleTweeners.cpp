@@ -14,12 +14,11 @@ TransformLocalScaleToVector3::TransformLocalScaleToVector3(Transform* t_, Vector
     Require(t_, "TransformLocalScaleToVector3", "a target transform");
 }
 
-void TransformLocalScaleToVector3::Execute(float alpha) {
+void TransformLocalScaleToVector3::Apply(float alpha, float e) {
     Transform* target = t.Get();
-    float e;
-    if (!target || !Ease(alpha, e)) return;
+    if (!target) return;
     target->SetLocalScale(Lerp(a, b, e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TransformLocalScaleToTransformLocalScale::TransformLocalScaleToTransformLocalScale(Transform* t_, Transform* b_)
@@ -28,13 +27,12 @@ TransformLocalScaleToTransformLocalScale::TransformLocalScaleToTransformLocalSca
     Require(b_, "TransformLocalScaleToTransformLocalScale", "a transform to scale to");
 }
 
-void TransformLocalScaleToTransformLocalScale::Execute(float alpha) {
+void TransformLocalScaleToTransformLocalScale::Apply(float alpha, float e) {
     Transform* target = t.Get();
     Transform* to = b.Get();
-    float e;
-    if (!target || !to || !Ease(alpha, e)) return;
+    if (!target || !to) return;
     target->SetLocalScale(Lerp(a, to->localScale(), e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 }  // namespace Zestworks

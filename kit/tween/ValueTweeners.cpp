@@ -17,11 +17,9 @@ FloatTween::FloatTween(ValueCallback<float> t_, float a_, float b_) : a(a_), b(b
     if (!t) MarkMissing("FloatTween", "a value callback");
 }
 
-void FloatTween::Execute(float alpha) {
-    float e;
-    if (!Ease(alpha, e)) return;
+void FloatTween::Apply(float alpha, float e) {
     t(a + (b - a) * e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TweenKey FloatTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
@@ -31,11 +29,9 @@ Vector2Tween::Vector2Tween(ValueCallback<Vector2> t_, Vector2 a_, Vector2 b_) : 
     if (!t) MarkMissing("Vector2Tween", "a value callback");
 }
 
-void Vector2Tween::Execute(float alpha) {
-    float e;
-    if (!Ease(alpha, e)) return;
+void Vector2Tween::Apply(float alpha, float e) {
     t(a + (b - a) * e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TweenKey Vector2Tween::GetTweenId() const { return {RefType::Vector2, &typeid(t), _id}; }
@@ -45,11 +41,9 @@ Vector3Tween::Vector3Tween(ValueCallback<Vector3> t_, Vector3 a_, Vector3 b_) : 
     if (!t) MarkMissing("Vector3Tween", "a value callback");
 }
 
-void Vector3Tween::Execute(float alpha) {
-    float e;
-    if (!Ease(alpha, e)) return;
+void Vector3Tween::Apply(float alpha, float e) {
     t(a + (b - a) * e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TweenKey Vector3Tween::GetTweenId() const { return {RefType::Vector3, &typeid(t), _id}; }
@@ -60,22 +54,18 @@ QuaternionTween::QuaternionTween(ValueCallback<Quaternion> t_, Quaternion a_, Qu
     if (!t) MarkMissing("QuaternionTween", "a value callback");
 }
 
-void QuaternionTween::Execute(float alpha) {
-    float e;
-    if (!Ease(alpha, e)) return;
+void QuaternionTween::Apply(float alpha, float e) {
     t(Quaternion::SlerpUnclamped(a, b, e));
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TweenKey QuaternionTween::GetTweenId() const { return {RefType::Quaternion, &typeid(t), _id}; }
 
 AlphaTween::AlphaTween(ValueCallback<float> t_) : t(t_ ? std::move(t_) : NoValueCallback()) { TakeId(); }
 
-void AlphaTween::Execute(float alpha) {
-    float e;
-    if (!Ease(alpha, e)) return;
+void AlphaTween::Apply(float alpha, float e) {
     t(e);
-    ZestTweener::Execute(alpha);
+    CallbackRule(alpha);
 }
 
 TweenKey AlphaTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }

@@ -16,8 +16,10 @@ public:
     const float a;
     const float b;
     const ValueCallback<float> t;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
+
+private:
+    void Apply(float alpha, float e) override;
 };
 
 class Vector2Tween final : public ZestTweener {
@@ -27,8 +29,10 @@ public:
     const Vector2 a;
     const Vector2 b;
     const ValueCallback<Vector2> t;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
+
+private:
+    void Apply(float alpha, float e) override;
 };
 
 class Vector3Tween final : public ZestTweener {
@@ -38,8 +42,10 @@ public:
     const Vector3 a;
     const Vector3 b;
     const ValueCallback<Vector3> t;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
+
+private:
+    void Apply(float alpha, float e) override;
 };
 
 class QuaternionTween final : public ZestTweener {
@@ -49,8 +55,10 @@ public:
     const Quaternion a;
     const Quaternion b;
     const ValueCallback<Quaternion> t;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
+
+private:
+    void Apply(float alpha, float e) override;
 };
 
 // Hands the eased progress itself to t. Made without a callback it is a pure timer whose
@@ -59,8 +67,10 @@ class AlphaTween final : public ZestTweener {
 public:
     explicit AlphaTween(ValueCallback<float> t);
     const ValueCallback<float> t;
-    void Execute(float alpha) override;
     TweenKey GetTweenId() const override;
+
+private:
+    void Apply(float alpha, float e) override;
 };
 
 }  // namespace Zestworks

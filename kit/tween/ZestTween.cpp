@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -34,6 +35,53 @@ inline void Prefetch(const ZestTweener* t) {
     const uintptr_t p = reinterpret_cast<uintptr_t>(t);
     for (uintptr_t line = 0; line < 5; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
 }
+
+// The eased value of each curve met in one step of a group run, so that a curve is
+// evaluated once per step however many tweeners use it. Tweeners of one run mostly share a
+// curve; a few curves of their own each take a slot, and beyond the slots a curve is
+// evaluated per tweener. A slot keeps its curve alive for the step, so a curve freed by a
+// callback cannot be mistaken for a new one made at its address; any callback empties the
+// slots, since it may have changed a curve's keys.
+class StepEase {
+public:
+    explicit StepEase(float alpha) : _alpha(alpha), _fired(ZestTweener::CallbacksFired()) {}
+
+    float Of(const std::shared_ptr<const AnimationCurve>& curve) {
+        if (_fired != ZestTweener::CallbacksFired()) {
+            Clear();
+            _fired = ZestTweener::CallbacksFired();
+        }
+        const AnimationCurve* c = curve.get();
+        if (c == _last) return _lastValue;
+        size_t i = 0;
+        while (i < _used && _curves[i].get() != c) ++i;
+        if (i == _used) {
+            if (_used == kSlots) return ZestTweener::EaseOf(*c, _alpha);
+            _curves[i] = curve;
+            _values[i] = ZestTweener::EaseOf(*c, _alpha);
+            ++_used;
+        }
+        _last = c;
+        _lastValue = _values[i];
+        return _lastValue;
+    }
+
+private:
+    static constexpr size_t kSlots = 8;
+    void Clear() {
+        for (size_t i = 0; i < _used; ++i) _curves[i].reset();
+        _used = 0;
+        _last = nullptr;
+    }
+
+    float _alpha;
+    uint32_t _fired;
+    const AnimationCurve* _last = nullptr;
+    float _lastValue = 0;
+    size_t _used = 0;
+    std::array<std::shared_ptr<const AnimationCurve>, kSlots> _curves;
+    std::array<float, kSlots> _values{};
+};
 
 // Whether a tweener that reached the end of its run restarts; consumes `loops`.
 bool LoopDecision(ZestTweener& t) {
@@ -119,12 +167,17 @@ Sequence ZestTween::GroupTween(float duration, std::vector<std::shared_ptr<ZestT
     }
     do {
         alpha = Advance(alpha, duration);
-        const size_t n = tweens.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kPrefetchAhead < n) Prefetch(tweens[i + kPrefetchAhead].get());
-            ZestTweener& t = *tweens[i];
-            if (t.isPlaying) t.Execute(alpha);
-        }
+        {
+            StepEase ease(alpha);
+            const size_t n = tweens.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kPrefetchAhead < n) Prefetch(tweens[i + kPrefetchAhead].get());
+                ZestTweener& t = *tweens[i];
+                if (!t.isPlaying) continue;
+                if (t.curve) t.Apply(alpha, ease.Of(t.curve));
+                else t.Execute(alpha);  // no curve: the tweener reports it and stops
+            }
+        }  // the step's curves are let go before the wait
         co_await StepWait();
     } while (alpha < 1);
     for (const auto& t : tweens) {

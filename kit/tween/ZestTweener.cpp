@@ -10,6 +10,7 @@ namespace Zestworks {
 
 int32_t ZestTweener::_getId = 0;
 const AnimationCurve* ZestTweener::_linear = nullptr;
+uint32_t ZestTweener::_callbacksFired = 0;
 
 const std::shared_ptr<const AnimationCurve>& ZestTweener::LinearCurve() {
     static const std::shared_ptr<const AnimationCurve> linear = [] {
@@ -24,6 +25,7 @@ ZestTweener::ZestTweener() : curve(LinearCurve()) {}
 
 void ZestTweener::FireCallback() {
     if (!callback) return;
+    ++_callbacksFired;
     // Called from a moved-out copy: the callback may replace itself (SetCallback) while it
     // runs, which must not destroy the callable that is executing.
     Callback running = std::move(callback);

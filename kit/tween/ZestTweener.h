@@ -49,13 +49,11 @@ public:
     int32_t loops = 0;     // runs in all: -1 endless, 0 and 1 one run; counted down
     int32_t sessionId = 0; // frame number of the last Stop (or take-over stamp)
 
-    // Applies the value for alpha (concrete classes), then the callback rule (here): fires
-    // once, when alpha is above 0 and at least callbackAlpha.
+    // Applies the value for alpha (e = curve at alpha, handed to the concrete class's Apply),
+    // then the callback rule: fires once, when alpha is above 0 and at least callbackAlpha.
     virtual void Execute(float alpha) {
-        if (alpha == 0 || _callbackSent || alpha < callbackAlpha) return;
-        // Latched before the call, so a callback that re-arms its own tweener keeps it armed.
-        _callbackSent = true;
-        FireCallback();
+        float e;
+        if (Ease(alpha, e)) Apply(alpha, e);
     }
     virtual TweenKey GetTweenId() const = 0;
 
@@ -76,9 +74,26 @@ public:
     // The linear curve through (0, 0) and (1, 1) that every tweener starts with. It cannot be
     // changed through a tweener, so all of them share one.
     static const std::shared_ptr<const AnimationCurve>& LinearCurve();
+    // Curve c at alpha, as a tweener holding c eases its progress.
+    static float EaseOf(const AnimationCurve& c, float alpha) {
+        return &c == _linear ? LinearEase(alpha) : c.Evaluate(alpha);
+    }
+    // Bumped by every callback fired: a callback may change a curve's keys.
+    static uint32_t CallbacksFired() { return _callbacksFired; }
 
 protected:
     ZestTweener();
+
+    // Writes the value for the eased progress e (this tweener's curve at alpha), then calls
+    // CallbackRule(alpha). A group run hands every tweener of one curve the same e, computed
+    // once per step.
+    virtual void Apply(float alpha, float e) = 0;
+    void CallbackRule(float alpha) {
+        if (alpha == 0 || _callbackSent || alpha < callbackAlpha) return;
+        // Latched before the call, so a callback that re-arms its own tweener keeps it armed.
+        _callbackSent = true;
+        FireCallback();
+    }
 
     // e = curve at alpha. False when no curve is set: logged, and the tween stops playing.
     // The shared linear curve is the progress itself (held at its ends), computed here
@@ -86,7 +101,7 @@ protected:
     bool Ease(float alpha, float& e) {
         const AnimationCurve* c = curve.get();
         if (c && c == _linear) {
-            e = alpha > 0 ? (alpha < 1 ? alpha : 1.0f) : 0.0f;  // NaN reads the first key, as the curve does
+            e = LinearEase(alpha);
             return true;
         }
         return EaseSlow(alpha, e);
@@ -111,8 +126,13 @@ private:
     void FireCallback();
 
     static const AnimationCurve* _linear;  // LinearCurve(), once made
+    static uint32_t _callbacksFired;
 
     uint32_t _callbackVersion = 0;  // bumped by SetCallback; tells a callback replaced while firing
+    // The shared linear curve's value: the progress held at its ends; NaN reads the first
+    // key, as the curve does.
+    static float LinearEase(float alpha) { return alpha > 0 ? (alpha < 1 ? alpha : 1.0f) : 0.0f; }
+
     // Made by the first SetChildTween: few tweeners have children, and every step walks
     // past this field.
     std::unique_ptr<std::vector<std::shared_ptr<ZestTweener>>> childTweens;

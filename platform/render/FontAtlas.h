@@ -3,6 +3,9 @@
 // printable ASCII, Latin-1 and a few symbols (arrows, stars, hearts, diamonds, check and
 // cross marks, smileys, notes, a gear). One byte per texel: 128 on the outline, higher inside. Distance fields scale
 // cleanly, so one bake serves every text size. Portable: no graphics API here.
+//
+// Baking takes a noticeable share of a start-up, so the build bakes once into a file
+// (Save; the font-bake tool) that programs read back (FontFiles::baked) in a blink.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,9 @@
 struct FontFiles {
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // An atlas of these fonts saved by Save: read instead of baking when it reads well
+    // (else a warning, and the fonts are baked). Empty: always bake.
+    std::string baked;
 };
 
 // Metrics in em units (multiply by the pixel size); y up from the baseline.
@@ -35,6 +41,10 @@ public:
     // regular face cannot be read; a missing bold face falls back to the regular one.
     static std::shared_ptr<const FontAtlas> Load(const FontFiles& files);
 
+    // Writes the atlas, metrics and kerning to one file that Load reads back through
+    // FontFiles::baked. False (with an error logged) when it cannot be written.
+    bool Save(const std::string& path) const;
+
     int Width() const { return _width; }
     int Height() const { return _height; }
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
@@ -49,6 +59,7 @@ public:
 private:
     FontAtlas();
     bool Bake(const FontFiles& files);
+    bool Read(const std::string& path);
 
     std::array<std::unique_ptr<FontFace>, 2> _faces;
     int _width = 0, _height = 0;

@@ -93,6 +93,25 @@ TEST_F(GameSoundsTest, SameSamplesEveryTime) {
     }
 }
 
+// The registered sounds are described ones: their lengths time every play (and every trace
+// of a silent run), so they must be those of the sounds made.
+TEST_F(GameSoundsTest, DescribedSoundsAreTheMadeOnesMadeLater) {
+    const GameSoundBank described = GameSounds::DescribeAll();
+    ASSERT_EQ(described.size(), bank->size());
+    for (const auto& [name, clip] : *bank) {
+        SCOPED_TRACE(name);
+        const auto& d = described.at(name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->HasSamples());
+        EXPECT_EQ(d->SampleCount(), clip->SampleCount());
+        EXPECT_EQ(d->SampleRate(), clip->SampleRate());
+        EXPECT_EQ(d->Length(), clip->Length());
+        auto s = d->Samples();
+        ASSERT_EQ(s.size(), clip->Samples().size());
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), clip->Samples().begin()));
+    }
+}
+
 TEST_F(GameSoundsTest, VariantsDiffer) {
     for (auto [a, b] : {std::pair{"buttonPress_1", "buttonPress_2"}, std::pair{"hit_1", "hit_2"}, std::pair{"pop_1", "pop_2"}}) {
         auto x = bank->at(a)->Samples(), y = bank->at(b)->Samples();

@@ -188,7 +188,8 @@ bool OpenAlAudioDevice::Loop(VoiceId voice) const {
 }
 
 void OpenAlAudioDevice::Prepare(const std::shared_ptr<AudioClip>& clip) {
-    if (clip) BufferFor(clip);
+    // A deferred clip is made and uploaded when a voice first takes it, not ahead.
+    if (clip && clip->HasSamples()) BufferFor(clip);
 }
 
 void OpenAlAudioDevice::Suspend() {

@@ -287,6 +287,48 @@ TEST_F(TweenFixture, DestroyedTargetIsSkippedQuietlyAndTheOtherRunsGoOn) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A group run eases each curve once per step; every tweener must still get its own curve's
+// value: many curves in turn (more than a step keeps at hand), the linear one among them,
+// and a curve whose keys a callback changes in the middle of a step.
+TEST_F(TweenFixture, TweenersOfOneGroupRunEachGetTheirOwnCurvesValue) {
+    constexpr int kCurves = 11;
+    std::vector<std::shared_ptr<AnimationCurve>> curves;
+    for (int c = 0; c < kCurves; ++c)
+        curves.push_back(std::make_shared<AnimationCurve>(
+            std::vector<Keyframe>{{0, 0, 0, 0}, {0.5f, 0.1f * float(c), 0, 0}, {1, 1, 0, 0}}));
+    std::vector<Trace> traces(3 * kCurves + 1);
+    std::vector<std::shared_ptr<ZestTweener>> tweens;
+    for (size_t i = 0; i < traces.size(); ++i) {
+        auto t = ZestTween::TweenFloat(0, 10, 0.5f, traces[i].Record());
+        if (i % (kCurves + 1) != kCurves) t->SetCurve(curves[i % (kCurves + 1)]);  // else linear
+        tweens.push_back(t);
+    }
+    // Halfway through, the first tweener's callback lifts the middle key of curve 0: every
+    // later tweener on curve 0 sees it in the same step.
+    tweens[0]->SetCallback(Callback::Free([&] { curves[0]->SetKeys({{0, 0, 0, 0}, {0.5f, 2, 0, 0}, {1, 1, 0, 0}}); }),
+                           0.5f);
+    RunThrough(40);
+
+    std::vector<float> alphas;
+    for (auto& [frame, v] : traces[kCurves].steps) alphas.push_back(v / 10);  // the linear one's progress
+    ASSERT_EQ(alphas.size(), 32u);
+    for (size_t i = 0; i < traces.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(traces[i].steps.size(), alphas.size());
+        const size_t c = i % (kCurves + 1);
+        for (size_t k = 0; k < alphas.size(); ++k) {
+            const float alpha = alphas[k];
+            float e = alpha;
+            if (c != kCurves) {
+                AnimationCurve before({{0, 0, 0, 0}, {0.5f, 0.1f * float(c), 0, 0}, {1, 1, 0, 0}});
+                const bool changed = c == 0 && (alpha > 0.5f || (alpha == 0.5f && i > 0));
+                e = changed ? curves[0]->Evaluate(alpha) : before.Evaluate(alpha);
+            }
+            EXPECT_FLOAT_EQ(traces[i].steps[k].second, 10 * e) << "step " << k;
+        }
+    }
+}
+
 TEST_F(TweenFixture, TweenerWithoutCurveFailsAloneAndIsLoggedOnce) {
     LogCapture log;
     Trace broken, fine;
