@@ -29,11 +29,16 @@ float Advance(float alpha, float length) {
 // A large group is stepped from memory: ask for the tweeners a few steps ahead, so that
 // their loads overlap with the current one's work instead of waiting one by one.
 constexpr size_t kPrefetchAhead = 8;
-// A tweener spans up to five cache lines (a value tweener with its two callbacks). The
-// addresses are only hints: past a smaller tweener they reach its neighbour, harmlessly.
+// What a step reads of a tweener: its first line (the base's step fields) and the concrete
+// class's values and target, which follow the base's other fields (152 bytes) and end within
+// the next 80 bytes. The line between holds the callback and the loop fields, read only when
+// they are due, and is left alone. The addresses are only hints: past a smaller tweener they
+// reach its neighbour, harmlessly.
 inline void Prefetch(const ZestTweener* t) {
-    const uintptr_t p = reinterpret_cast<uintptr_t>(t);
-    for (uintptr_t line = 0; line < 5; ++line) __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
+    const char* p = reinterpret_cast<const char*>(t);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 152);
+    __builtin_prefetch(p + 216);
 }
 
 // The eased value of each curve met in one step of a group run, so that a curve is

@@ -6,6 +6,7 @@
 #include "Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <typeinfo>
@@ -76,12 +77,13 @@ private:
         std::memcpy(_key.data(), &op, sizeof(Op));
     }
 
+    // What a call reads comes first, together: tweens call thousands of these a frame.
+    std::function<R(Args...)> _fn;
     Ref<Object> _owner;
     bool _hasOwner = false;
+    uint8_t _keySize = 0;
     const std::type_info* _type = nullptr;
     std::array<unsigned char, 16> _key{};
-    size_t _keySize = 0;
-    std::function<R(Args...)> _fn;
 };
 
 using Callback = Delegate<void()>;
