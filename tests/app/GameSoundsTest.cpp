@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/lib/GameSounds.h"
+#include "platform/audio/SilentAudioDevice.h"
 
 namespace {
 class GameSoundsTest : public testing::Test {
@@ -117,5 +118,25 @@ TEST_F(GameSoundsTest, VariantsDiffer) {
         auto x = bank->at(a)->Samples(), y = bank->at(b)->Samples();
         const size_t n = std::min(x.size(), y.size());
         EXPECT_FALSE(std::equal(x.begin(), x.begin() + static_cast<long>(n), y.begin())) << a << " vs " << b;
+    }
+}
+
+// A silent run plays the registered sounds by their lengths alone and never makes them.
+TEST(GameSoundsSilent, TheSilentDevicePlaysDescribedSoundsWithoutMakingThem) {
+    SilentAudioDevice device;
+    const GameSoundBank described = GameSounds::DescribeAll();
+    for (const char* name : {"hit_1", "music_main"}) {
+        SCOPED_TRACE(name);
+        const auto& clip = described.at(name);
+        VoiceId voice = device.CreateVoice();
+        device.SetClip(voice, clip);
+        device.Prepare(clip);
+        device.Play(voice);
+        EXPECT_TRUE(device.IsPlaying(voice));
+        device.Advance(clip->Length() * 0.99);
+        EXPECT_TRUE(device.IsPlaying(voice));
+        device.Advance(clip->Length() * 0.02);
+        EXPECT_FALSE(device.IsPlaying(voice));
+        EXPECT_FALSE(clip->HasSamples());
     }
 }

@@ -1,0 +1,51 @@
+// Time from navigation to the game's first frame in headless Chromium, as a phone, each load
+// in a fresh context (nothing cached), at the given CPU slowdowns; beside it, the same for
+// an empty page's first animation frame, so that the browser's own start is known.
+// Usage: node measure-start.mjs URL RUNS RATE... ; prints one JSON object.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+
+const [url, runsArg, ...rateArgs] = process.argv.slice(2);
+const runs = Number(runsArg || 11);
+const rates = (rateArgs.length ? rateArgs : ['1']).map(Number);
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const EMPTY = 'data:text/html,<script>window.firstFrameMs=null;' +
+  'requestAnimationFrame(()=>{window.firstFrameMs=performance.now();});</script>';
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
+  { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function once(target, expression, rate) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (rate !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await page.goto(target);
+  const end = Date.now() + 30000;
+  let ms = null;
+  while (ms === null && Date.now() < end) {
+    ms = (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value ?? null;
+    if (ms === null) await sleep(20);
+  }
+  await context.close();
+  return ms;
+}
+
+const median = (xs) => {
+  const s = xs.filter((x) => x !== null).sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : null;
+};
+const result = {};
+for (const rate of rates) {
+  const game = [], empty = [];
+  for (let i = 0; i < runs; ++i) {  // interleaved, so both see the same load
+    empty.push(await once(EMPTY, 'window.firstFrameMs', rate));
+    game.push(await once(url, 'window.Rootswing && window.Rootswing.firstFrameMs', rate));
+  }
+  result[`slowdown ${rate}`] = { gameFirstFrameMs: median(game), emptyPageFirstFrameMs: median(empty),
+                                 gameRuns: game.map((x) => x && Math.round(x)) };
+}
+await browser.close();
+console.log(JSON.stringify(result, null, 2));
