@@ -110,9 +110,31 @@ void OpenAlAudioDevice::SetClip(VoiceId voice, std::shared_ptr<AudioClip> clip) 
     // A source's buffer can only change while it is stopped.
     alSourceStop(v->source);
     v->held = false;
-    ALuint buffer = clip ? BufferFor(clip) : 0;
+    v->playWhenMade = false;
+    v->waiting = clip && !clip->HasSamples();
+    _anyWaiting = _anyWaiting || v->waiting;
+    ALuint buffer = clip && !v->waiting ? BufferFor(clip) : 0;
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
     v->clip = std::move(clip);
+}
+
+void OpenAlAudioDevice::Update(double) {
+    if (++_updates < 2 || !_anyWaiting) return;
+    _anyWaiting = false;
+    _voices.ForEachLive([this](Voice& v) {
+        if (!v.waiting) return;
+        v.waiting = false;
+        const ALuint buffer = BufferFor(v.clip);
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        if (!v.playWhenMade) return;
+        v.playWhenMade = false;
+        if (buffer == 0) return;  // the upload failed; stay silent
+        if (_suspended) {
+            v.held = true;
+            return;
+        }
+        alSourcePlay(v.source);
+    });
 }
 
 void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
@@ -139,6 +161,10 @@ void OpenAlAudioDevice::SetLoop(VoiceId voice, bool loop) {
 void OpenAlAudioDevice::Play(VoiceId voice) {
     Voice* v = _voices.Find(voice);
     if (!v || !v->clip || v->clip->SampleCount() == 0) return;
+    if (v->waiting) {
+        v->playWhenMade = true;
+        return;
+    }
     ALint buffer = 0;
     alGetSourcei(v->source, AL_BUFFER, &buffer);
     if (buffer == 0) return;  // the upload failed; stay silent
@@ -155,13 +181,14 @@ void OpenAlAudioDevice::Stop(VoiceId voice) {
         alSourceStop(v->source);
         alSourceRewind(v->source);
         v->held = false;
+        v->playWhenMade = false;
     }
 }
 
 bool OpenAlAudioDevice::IsPlaying(VoiceId voice) const {
     const Voice* v = _voices.Find(voice);
     if (!v) return false;
-    if (v->held) return true;
+    if (v->held || v->playWhenMade) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

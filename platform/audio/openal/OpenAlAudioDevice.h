@@ -3,6 +3,11 @@
 // Each clip is uploaded once into a buffer kept while the clip lives; sources are pooled, so
 // creating and destroying voices allocates nothing once the pool has grown.
 // Only one can be open at a time: OpenAL calls go to the one current context.
+//
+// A deferred clip whose samples are not made yet is made and uploaded at a later Update,
+// never in the first (so the first frame is on screen before any sound is made) and never
+// inside the call that set it, so a long one (the soundtrack) holds no frame back; its voice
+// counts as playing meanwhile and starts once the samples are in.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +43,7 @@ public:
     bool Loop(VoiceId voice) const override;
 
     void Prepare(const std::shared_ptr<AudioClip>& clip) override;
+    void Update(double unscaledDeltaTime) override;
     void Suspend() override;
     void Resume() override;
     bool IsSuspended() const override { return _suspended; }
@@ -56,6 +62,8 @@ private:
         float pitch = 1;
         bool loop = false;
         bool held = false;  // paused by Suspend, or started while suspended
+        bool waiting = false;      // its clip's samples are made at a later Update
+        bool playWhenMade = false;  // played while waiting
     };
     struct CachedBuffer {
         std::weak_ptr<AudioClip> clip;
@@ -74,4 +82,6 @@ private:
     std::unordered_map<const AudioClip*, CachedBuffer> _buffers;
     bool _suspended = false;
     bool _outOfSourcesReported = false;
+    bool _anyWaiting = false;
+    int _updates = 0;
 };

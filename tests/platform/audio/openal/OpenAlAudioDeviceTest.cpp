@@ -62,6 +62,44 @@ TEST_F(OpenAlAudioDeviceTest, ClipPlaysToItsEnd) {
     EXPECT_FALSE(device->IsPlaying(v));
 }
 
+// A clip not made yet is made at the second Update or a later one, not in the call that
+// plays it nor in the first frame; meanwhile its voice counts as playing, and a Stop or a
+// new clip calls its start off.
+TEST_F(OpenAlAudioDeviceTest, DeferredClipIsMadeAtALaterUpdateAndThenStarts) {
+    int made = 0;
+    auto deferred = [&made](float seconds) {
+        const int n = static_cast<int>(seconds * 22050);
+        return AudioClip::CreateDeferred("later", n, 22050, [&made, n] {
+            ++made;
+            return std::vector<float>(static_cast<size_t>(n), 0.1f);
+        });
+    };
+    auto clip = deferred(2.0f);
+    device->Prepare(clip);
+    VoiceId v = device->CreateVoice();
+    device->SetClip(v, clip);
+    device->Play(v);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(device->IsPlaying(v));
+    device->Update(1.0 / 60);  // the first frame
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(device->IsPlaying(v));
+    device->Update(1.0 / 60);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(device->BufferCount(), 1);
+    EXPECT_TRUE(device->IsPlaying(v));  // now on the source
+
+    auto stopped = deferred(1.0f);
+    VoiceId w = device->CreateVoice();
+    device->SetClip(w, stopped);
+    device->Play(w);
+    device->Stop(w);
+    EXPECT_FALSE(device->IsPlaying(w));
+    device->Update(1.0 / 60);
+    EXPECT_EQ(made, 2);  // made, since the voice holds it, but not started
+    EXPECT_FALSE(device->IsPlaying(w));
+}
+
 TEST_F(OpenAlAudioDeviceTest, ReusesSourcesAndUploadsEachClipOnce) {
     auto a = Tone(0.1f), b = Tone(0.1f);
     for (int round = 0; round < 100; ++round) {
