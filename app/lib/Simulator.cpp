@@ -19,6 +19,7 @@
 #include "Script.h"
 #include "Trace.h"
 #include "TraceSession.h"
+#include "game/flow/EventManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/FileAnalyticsSink.h"
 #include "platform/assets/Resources.h"
@@ -287,6 +288,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         trace.End(frames - 1, Time::GameTime(), PersistedSettings(data.Path()));
         Resources::ClearCache();
     }
+    // A freed scene does not disable its components, so their subscriptions stay in the
+    // process-wide hub: without this, every run in one process would add to the lists.
+    EventManager::Clear();
     if (traceOut) traceOut->flush();
     if (!trace.Good()) {
         err << kName << "cannot write the trace " << *o.trace << "\n";
