@@ -8,7 +8,7 @@ for group in "${@:-native}"; do
   case "$group" in
     native) pkgs+=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                    nlohmann-json3-dev libstb-dev libgles-dev libegl-dev libopenal-dev libglfw3-dev
-                   fonts-dejavu-core) ;;
+                   fonts-dejavu-core clang-14 libclang-rt-14-dev) ;;  # clang: the fuzzers (scripts/fuzz.sh)
     window) pkgs+=(libglfw3 xvfb) ;;
     web)    pkgs+=(emscripten nodejs python3) ;;
     browser) pkgs+=(chromium npm) ;;

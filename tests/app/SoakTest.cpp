@@ -1,9 +1,10 @@
 // The soak: hundreds of short runs of random taps and presses, a few seconds each, over every
-// listed level, at frame times from 1/30 to 1/144 s, all in one process. While they play,
-// input is never stuck: a tap on a turner still in play, with no panel open and input free,
-// starts a swing, and input is never blocked longer than the longest swing and dissolve.
-// In the release build the live heap stays the same however many levels were played (the
-// address sanitizer keeps freed memory in quarantine, so there it only runs the checks).
+// listed level in turn, at frame times from 1/30 to 1/144 s, all in one process. While they
+// play, input is never stuck: a tap on a turner still in play, with no panel open and input
+// free, starts a swing, and input is never blocked longer than the longest swing and
+// dissolve. In the release build one long session also plays level after level, and the
+// live heap at its 88th level is no larger than at its 44th (the address sanitizer keeps
+// freed memory in quarantine, so there only the checks run).
 //
 // Each run is made from a seed; a failure prints the command line and the script that
 // replay it with rootswing-sim. RS_SOAK_SEED changes the base seed, to explore further.
