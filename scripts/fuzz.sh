@@ -53,8 +53,8 @@ for name in "${names[@]}"; do
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  corpus=$(ls "$work" | wc -l)
-  echo "fuzz_$name: ${runs:-0} runs in ${seconds} s, ${cov:-0} edges covered, $corpus new inputs: $result"
+  found=$(ls "$work" | wc -l)
+  echo "fuzz_$name: ${runs:-0} runs in ${seconds} s, ${cov:-0} edges covered, $found inputs found so far: $result"
   if [ $result != ok ]; then
     echo "  log: $log; the input that broke it: $(ls -t "$artifacts" | head -1 | sed "s|^|$artifacts|")"
     grep -E '^(fuzz:|==[0-9]+==ERROR|SUMMARY)|runtime error' "$log" | head -5 | sed 's/^/  /'

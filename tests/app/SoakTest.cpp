@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -443,30 +444,42 @@ TEST_P(Soak, RandomTapsAndPressesNeverLeaveInputStuck) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
 
-// Measured within one session, as a player plays on: the game's own caches and the
-// process's one-time set-ups are in place after the first levels, so the heap seen at the
-// 2N-th level's build must not exceed the heap at the N-th.
-TEST(SoakHeap, TheLiveHeapDoesNotGrowWithTheLevelsPlayed) {
+// One session, as a player plays on, level after level, with the same checks. In the
+// release build also the heap, which is counted at each level's build: it differs from
+// level to level and grows while the first levels reach code for the first time, so the
+// smallest count over the 22 builds up to the 110th must not be exceeded by the smallest
+// over the 22 up to the 220th (it holds steady from about the 90th build on; a block lost per
+// level would add 110).
+TEST(SoakSession, LevelAfterLevelInOneRunTheLiveHeapDoesNotGrow) {
 #ifdef RS_SOAK_UNDER_ASAN
-    GTEST_SKIP() << "the address sanitizer's quarantine grows by design";
+    constexpr int kLevels = 22;  // the checks only: every shipped level twice
 #else
-    constexpr int kLevels = 44;  // every shipped level twice, then as many again
+    constexpr int kLevels = 110;
+#endif
+    constexpr int kWindow = 22;
     const int index = kShards * kRunsPerShard;
     SoakRun run = MakeSession(RunSeed(index), 2 * kLevels + 2);
     Builds builds;
     TraceHooks::Scoped observe(builds);
-    long afterN = -1, after2N = -1;
-    int seen = 0;
+    std::vector<long> blocks;  // at each build
     Check(run, index, [&](int) {
-        if (builds.count == seen) return;
-        seen = builds.count;  // the first input step after a build
-        if (seen == kLevels) afterN = g_liveBlocks.load();
-        if (seen == 2 * kLevels) after2N = g_liveBlocks.load();
+        if (builds.count == int(blocks.size())) return;
+#ifdef RS_SOAK_UNDER_ASAN
+        blocks.resize(size_t(builds.count));
+#else
+        blocks.resize(size_t(builds.count), g_liveBlocks.load());  // the first input step after a build
+#endif
     });
     ASSERT_GE(builds.count, 2 * kLevels) << "the session built only " << builds.count << " levels\n" << Reproduction(run);
     EXPECT_EQ(builds.levels.size(), ShippedLevels().list.names.size()) << "the session did not reach every level";
-    std::printf("soak: %d levels built in one session, %ld live heap blocks at the build of level %d, %ld at level %d; "
-                "peak RSS %ld KiB\n", builds.count, afterN, kLevels, after2N, 2 * kLevels, PeakRssKb());
+#ifdef RS_SOAK_UNDER_ASAN
+    std::printf("soak: %d levels built in one session; peak RSS %ld KiB\n", builds.count, PeakRssKb());
+#else
+    auto least = [&](int last) { return *std::min_element(blocks.begin() + (last - kWindow), blocks.begin() + last); };
+    const long afterN = least(kLevels), after2N = least(2 * kLevels);
+    std::printf("soak: %d levels built in one session, at least %ld live heap blocks at builds %d to %d, %ld at %d "
+                "to %d; peak RSS %ld KiB\n", builds.count, afterN, kLevels - kWindow + 1, kLevels, after2N,
+                2 * kLevels - kWindow + 1, 2 * kLevels, PeakRssKb());
     EXPECT_LE(after2N, afterN) << "the live heap grew by " << (after2N - afterN) << " blocks\n" << Reproduction(run);
 #endif
 }
