@@ -456,7 +456,7 @@ TEST(SoakSession, LevelAfterLevelInOneRunTheLiveHeapDoesNotGrow) {
 #else
     constexpr int kLevels = 110;
 #endif
-    constexpr int kWindow = 22;
+    [[maybe_unused]] constexpr int kWindow = 22;
     const int index = kShards * kRunsPerShard;
     SoakRun run = MakeSession(RunSeed(index), 2 * kLevels + 2);
     Builds builds;
