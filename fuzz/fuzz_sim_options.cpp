@@ -1,5 +1,6 @@
-// The simulator's command line: arguments one a line. Any list is refused with one line
-// saying why, or read into options the simulator can run with.
+// The simulator's command line: arguments separated by NUL bytes, as a program receives
+// them (so an argument may hold a line break). Any list is refused with one line saying
+// why, or read into options the simulator can run with.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = FuzzSupport::Text(data, size);
     std::vector<std::string> args;
     for (size_t at = 0; at <= text.size();) {
-        size_t end = text.find('\n', at);
+        size_t end = text.find('\0', at);
         if (end == std::string_view::npos) end = text.size();
         args.emplace_back(text.substr(at, end - at));
         at = end + 1;

@@ -32,6 +32,9 @@ for name in "${names[@]}"; do
   ASAN_OPTIONS=detect_leaks=0 LLVM_PROFILE_FILE=$profile "$build/fuzz_$name" -runs=0 "${corpora[@]}" >/dev/null 2>&1
   llvm-profdata-14 merge -sparse "$profile" -o "$build/$name.profdata"
   echo "== fuzz_$name (${sources[$name]})"
+  # The report's columns: file, regions (3), functions (3), lines (total, missed, cover), branches (3).
   llvm-cov-14 report "$build/fuzz_$name" -instr-profile="$build/$name.profdata" \
-    $(find ${sources[$name]} -name '*.cpp' | sort) | sed -n '/^Filename/,$p' | awk '{print $1, $(NF-3), $(NF-2), $(NF-1)}' | column -t
+    $(find ${sources[$name]} -name '*.cpp' | sort) |
+    awk -v root="$PWD/" 'NF == 13 && ($1 ~ /^\// || $1 == "TOTAL") {
+      sub(root, "", $1); printf "  %-40s %5d lines, %5d not run: %s\n", $1, $8, $9, $10 }'
 done

@@ -58,7 +58,9 @@ ScriptParse ParseScript(std::string_view text) {
                 if (!Coordinates(*it, step.point)) return fail(at + ": \"tap\" needs [x, y] in pixels");
                 step.action = ScriptStep::Action::Tap;
             } else {
-                return fail(at + ": unknown action \"" + k + "\" (press, tap or tapObject)");
+                // The key as JSON writes it, so the reason stays one printable line.
+                return fail(at + ": unknown action " + json(k).dump(-1, ' ', false, json::error_handler_t::replace) +
+                            " (press, tap or tapObject)");
             }
         }
         if (actions != 1) return fail(at + (actions == 0 ? ": has no action" : ": has more than one action"));

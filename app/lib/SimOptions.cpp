@@ -28,7 +28,24 @@ bool Pair(std::string_view s, char sep, T& a, T& b) {
     return at != std::string_view::npos && Whole(s.substr(0, at), a) && Whole(s.substr(at + 1), b);
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Quoted for a one-line reason: a line break or other control byte inside an argument
+// would split the line or reach the terminal as is.
+std::string Quoted(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
 }  // namespace
 
 std::string SimUsage() {

@@ -65,6 +65,9 @@ TEST(SimOptionsTest, BadArgumentsGiveOneLineReasons) {
         {{"--script=s.json", "--replay", "r.jsonl"}, "--script cannot be given with --replay: the recording says it"},
         {{"--frame", "3"}, "unknown argument \"--frame\" (try --help)"},
         {{"600"}, "unknown argument \"600\" (try --help)"},
+        // A reason stays one line whatever the argument holds.
+        {{"--frames", "1\n2"}, "--frames needs a whole number of at least 1, not \"1\\x0a2\""},
+        {{"--screen", "a\"b\\c\t"}, "--screen needs WIDTHxHEIGHT in pixels, not \"a\\\"b\\\\c\\x09\""},
     };
     for (const Case& c : cases) {
         SimArguments r = ParseSimArguments(c.args);

@@ -149,6 +149,7 @@ TEST(SimulatorTest, UnusableInputsStopTheRunWithTheirExitCode) {
     TempFolder::Write(folder / "malformed.json", "[{\"frame\": 1, ");
     TempFolder::Write(folder / "object.json", "{\"frame\": 1}");
     TempFolder::Write(folder / "unknown.json", "[{\"frame\": 1, \"swipe\": [1, 2]}]");
+    TempFolder::Write(folder / "linebreak.json", "[{\"frame\": 1, \"ta\\np\": [1, 2]}]");
     TempFolder::Write(folder / "zero.json", "[{\"frame\": 0, \"tap\": [1, 2]}]");
     TempFolder::Write(folder / "negative.json", "[{\"frame\": -3, \"press\": \"A\"}]");
     TempFolder::Write(folder / "two.json", "[{\"frame\": 2, \"press\": \"A\", \"tap\": [1, 2]}]");
@@ -170,6 +171,8 @@ TEST(SimulatorTest, UnusableInputsStopTheRunWithTheirExitCode) {
          "rootswing-sim: script " + dir + "/object.json: expected an array of steps\n"},
         {"unknown action", [&](SimOptions& o) { o.script = folder / "unknown.json"; }, 2,
          "rootswing-sim: script " + dir + "/unknown.json: step 1: unknown action \"swipe\" (press, tap or tapObject)\n"},
+        {"unknown action with a line break", [&](SimOptions& o) { o.script = folder / "linebreak.json"; }, 2,
+         "rootswing-sim: script " + dir + "/linebreak.json: step 1: unknown action \"ta\\np\" (press, tap or tapObject)\n"},
         {"step at frame 0", [&](SimOptions& o) { o.script = folder / "zero.json"; }, 2,
          "rootswing-sim: script " + dir + "/zero.json: step 1: frame 0 is not 1 or later (frame 0 is the set-up)\n"},
         {"step below frame 0", [&](SimOptions& o) { o.script = folder / "negative.json"; }, 2,
