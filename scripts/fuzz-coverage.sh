@@ -35,6 +35,6 @@ for name in "${names[@]}"; do
   # The report's columns: file, regions (3), functions (3), lines (total, missed, cover), branches (3).
   llvm-cov-14 report "$build/fuzz_$name" -instr-profile="$build/$name.profdata" \
     $(find ${sources[$name]} -name '*.cpp' | sort) |
-    awk -v root="$PWD/" 'NF == 13 && ($1 ~ /^\// || $1 == "TOTAL") {
+    awk -v root="$PWD/" 'NF == 13 && $1 != "Filename" {
       sub(root, "", $1); printf "  %-40s %5d lines, %5d not run: %s\n", $1, $8, $9, $10 }'
 done
