@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/lib/Simulator.h"
+#include "game/flow/EventManager.h"
 #include "platform/core/Core.h"
 #include "platform/core/TraceHooks.h"
 #include "platform/analytics/Analytics.h"
@@ -142,6 +143,19 @@ TEST(SimulatorTest, ANamedDataFolderIsKeptAndATemporaryOneRemoved) {
     ASSERT_EQ(fresh.code, 0);
     EXPECT_NE(fresh.out.find("\"settings\": {\"level_inf\": 7, \"probe\": 1}}"), std::string::npos) << fresh.out;
     EXPECT_EQ(left, 0);
+}
+
+// A freed scene does not disable its components: runs in one process (tests, the soak)
+// would otherwise pile up every run's hub subscriptions.
+TEST(SimulatorTest, ARunOfTheGameLeavesNoSubscriptionsInTheHub) {
+    SimOptions o;
+    o.frames = 5;
+    for (int run = 0; run < 2; ++run) {
+        std::ostringstream out, err;
+        ASSERT_EQ(Simulator::Run(o, out, err), Simulator::kExitOk) << err.str();
+        for (const char* event : {"OnLevelBuilt", "OnLevelStarted", "OnLevelCompleted", "OnLevelDestroyed"})
+            EXPECT_EQ(EventManager::SubscriberCount(event), 0u) << event << " after run " << run + 1;
+    }
 }
 
 TEST(SimulatorTest, UnusableInputsStopTheRunWithTheirExitCode) {
