@@ -4,7 +4,8 @@
 # fuzz/corpus/NAME. New inputs go to build/fuzz/corpus/NAME, so the checked-in corpora stay
 # small; an input that breaks a target is kept in build/fuzz/artifacts/NAME/.
 # Usage: scripts/fuzz.sh [SECONDS] [NAME...]   (names: data_file loader settings sim_options script)
-# RS_FUZZ_JOBS sets the build's parallel jobs (default: every core).
+# RS_FUZZ_JOBS sets the build's parallel jobs (default: every core); RS_FUZZ_SEED fixes
+# libFuzzer's seed, so a short run in ./test explores the same way every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,11 +42,13 @@ for name in "${names[@]}"; do
   log=$build/fuzz_$name.log
   mkdir -p "$work" "$artifacts"
   dict=()
+  seed=()
+  [ -n "${RS_FUZZ_SEED:-}" ] && seed=(-seed="$RS_FUZZ_SEED")
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   # Leaks count as failures; a slow or greedy input is one too (a hang, a blow-up).
   if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-       -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
+       -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "${seed[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1; then
     result=ok
   else
     result=FAILED
