@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(o.dt > 0) || o.dt > FrameLoop::kMaxDelta) FuzzSupport::Fail("accepted a frame time out of range", "", std::to_string(o.dt));
     if (o.screenWidth < 1 || o.screenHeight < 1) FuzzSupport::Fail("accepted an empty screen");
     if (!(o.pixelsPerDp > 0) || o.pixelsPerDp > 16) FuzzSupport::Fail("accepted a density out of range");
-    if (o.shotFrame && (!o.shot || *o.shotFrame < 0 || *o.shotFrame >= o.frames))
+    // A replay's length is known only once its file is read, so its shot frame is checked then.
+    if (o.shotFrame && (!o.shot || *o.shotFrame < 0 || (!o.replay && *o.shotFrame >= o.frames)))
         FuzzSupport::Fail("accepted a shot frame outside the run");
     // The display rate the run claims becomes the game's target frame rate.
     int fps = GameStateManager::FrameRateFor(o.refresh);

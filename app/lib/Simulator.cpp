@@ -275,7 +275,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         });
         // The picture of the shot's frame as its render step leaves it.
         if (o.shot)
-            scene.AddSystem(FramePhase::Render, [&, frame = o.shotFrame.value_or(o.frames - 1)] {
+            scene.AddSystem(FramePhase::Render, [&, frame = o.shotFrame.value_or(frames - 1)] {
                 if (Time::FrameCount() == frame) shotTaken = Screenshot::WritePng(scene, *o.shot, shotError);
             });
         LoadMainScene();

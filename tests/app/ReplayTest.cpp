@@ -266,3 +266,20 @@ TEST(Replay, DamagedRecordingsAreRefusedWithTheLineAndReason) {
     ASSERT_TRUE(fine.ok) << fine.error;
     EXPECT_EQ(fine.recording.clock, (std::vector<int64_t>{5, 12}));
 }
+
+TEST(Replay, APictureOfAShortReplayComesFromItsLastFrame) {
+    // Ten frames, far fewer than a run without a recording has: the picture must still come.
+    TempFolder data("replay-short");
+    std::ofstream(data / "short.jsonl")
+        << R"({"recording": 1, "version": "t", "seed": 1, "firstFrame": 0.016, "screen": [360, 640], "density": 1, )"
+        << R"("insets": [0, 0, 0, 0], "refresh": [60, 1], "settings": {}})" << "\n"
+        << R"({"frame": 0, "clock": [16667, 16667, 16667, 16667, 16667, 16667, 16667, 16667, 16667]})" << "\n";
+    SimOptions o;
+    o.replay = data / "short.jsonl";
+    o.dataFolder = (data / "run").string();
+    fs::create_directories(data / "run");
+    o.shot = data / "last.png";
+    std::ostringstream out, err;
+    EXPECT_EQ(Simulator::Run(o, out, err), Simulator::kExitOk) << err.str();
+    EXPECT_TRUE(fs::exists(*o.shot)) << err.str();
+}
