@@ -432,7 +432,7 @@ public:
 };
 
 constexpr int kShards = 4;
-constexpr int kRunsPerShard = 55;  // 220 levels in all, ten of each shipped one
+constexpr int kRunsPerShard = 55;  // 220 levels in all, spread evenly over the level list
 }  // namespace
 
 class Soak : public ::testing::TestWithParam<int> {};
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
 // level would add 110).
 TEST(SoakSession, LevelAfterLevelInOneRunTheLiveHeapDoesNotGrow) {
 #ifdef RS_SOAK_UNDER_ASAN
-    constexpr int kLevels = 22;  // the checks only: every shipped level twice
+    constexpr int kLevels = 22;  // the checks only: the sanitizers make each level slow
 #else
     constexpr int kLevels = 110;
 #endif
