@@ -42,6 +42,7 @@
 #include "platform/render/RedrawGate.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/gles/GlesRenderer.h"
+#include "platform/render/gles/MultisampleTarget.h"
 #include "platform/window/glfw/GlfwWindow.h"
 
 namespace {
@@ -81,6 +82,43 @@ public:
 
 private:
     SteadyClock::time_point _next = SteadyClock::now();
+};
+
+// Wall time of each start-up step, for the one line at the first frame: where the time
+// before the first picture goes, on any machine the game runs on.
+class StartupTimes {
+public:
+    explicit StartupTimes(SteadyClock::time_point started) : _started(started), _last(started) {}
+    // Ends the step that began at the previous mark.
+    void Mark(const char* step) {
+        auto now = SteadyClock::now();
+        if (_count < kMaxSteps) _steps[_count++] = {step, Ms(_last, now)};
+        _last = now;
+    }
+    // "first frame presented N ms after start (window A, renderer B, ...)", to standard
+    // error: wall time never goes into the session's trace.
+    void Report() const {
+        char line[512];
+        int n = std::snprintf(line, sizeof line, "rootswing: first frame presented %.0f ms after start (",
+                              Ms(_started, _last));
+        for (int i = 0; i < _count && n > 0 && n < int(sizeof line); ++i)
+            n += std::snprintf(line + n, sizeof line - size_t(n), "%s%s %.0f", i ? ", " : "", _steps[i].name,
+                               _steps[i].ms);
+        std::fprintf(stderr, "%s ms)\n", line);
+    }
+
+private:
+    static double Ms(SteadyClock::time_point a, SteadyClock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    static constexpr int kMaxSteps = 12;
+    struct Step {
+        const char* name;
+        double ms;
+    };
+    SteadyClock::time_point _started, _last;
+    Step _steps[kMaxSteps] = {};
+    int _count = 0;
 };
 
 void UpdateScreen(const GlfwWindow& window) {
@@ -127,23 +165,30 @@ int main(int argc, char** argv) {
         std::fputs("rootswing: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
         return kExitNoWindow;
     }
+    StartupTimes times(started);
     if (!RegisterAllTypes()) return 1;
+    times.Mark("types");
     GlfwWindow window;
     if (!window.Open()) return kExitNoWindow;  // the window has said why, in one line
+    times.Mark("window");
     // Read on the one thread: nothing the programs share is written from another.
     GlesRenderer renderer;
     if (!renderer.Init(Fonts())) {
         std::fputs("rootswing: this display's OpenGL ES cannot run the game's drawing code\n", stderr);
         return kExitNoWindow;
     }
+    times.Mark("renderer");
 
     const std::filesystem::path data = DataFolder();  // empty (after an error line): play without saving
     Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
+    times.Mark("settings");
     AudioSystem::SetDevice(CreateAudioDevice(true));
+    times.Mark("audio");
     Application::SetDisplayRefreshRate(window.MonitorRefreshRate());
     UpdateScreen(window);
     GameAudio::RegisterGameSounds();
+    times.Mark("sounds");
     std::ofstream traceFile;
     if (tracePath) {
         traceFile.open(*tracePath, std::ios::binary | std::ios::trunc);
@@ -173,19 +218,29 @@ int main(int argc, char** argv) {
         bool drawn = false;
         // Drawn at the frame's render step: after the late operations, before the
         // end-of-frame waits and the freeing of destroyed objects.
+        bool first = true;
+        // The window has no multisampling of its own: the picture is drawn antialiased
+        // offscreen and resolved into the window before the swap.
+        MultisampleTarget target;
         scene.AddSystem(FramePhase::Render, [&] {
+            if (first) times.Mark("frame");
             builder.Build(scene, list);
             drawn = gate.ShouldDraw(list);
-            if (drawn) renderer.Render(list);
+            if (drawn) {
+                target.Bind(list.screenWidth, list.screenHeight);
+                renderer.Render(list);
+                target.Resolve();
+            }
+            if (first) times.Mark("draw");
         });
         int backPresses = 0;
         scene.AddSystem(FramePhase::Input, [&] {
             for (; backPresses > 0; --backPresses) CloseTopPanel(scene);
         });
         LoadMainScene();
+        times.Mark("scene");
 
         FramePacer pacer;
-        bool first = true;
         while (!window.ShouldClose()) {
             window.PollEvents();
             UpdateScreen(window);
@@ -202,11 +257,8 @@ int main(int argc, char** argv) {
             if (drawn) window.SwapBuffers();
             if (first) {
                 first = false;
-                double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
-                char line[96];
-                // Wall time: to standard error, never into the session's trace.
-                std::snprintf(line, sizeof line, "rootswing: first frame presented %.0f ms after start\n", ms);
-                std::fputs(line, stderr);
+                times.Mark("present");
+                times.Report();
             }
             pacer.Wait();
         }

@@ -16,6 +16,7 @@
 #include "platform/render/HandShape.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/gles/ShaderProgram.h"
 
 namespace {
 
@@ -203,48 +204,6 @@ bool NormalMatrix(const Matrix4x4& m, float out[9]) {
         out[i * 3 + 2] = n[i].z * k;
     }
     return true;
-}
-
-GLuint Compile(GLenum type, const char* source, const char* name) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("Renderer: the ") + name + " shader does not compile: " + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vs, const char* fs, const char* name) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
-    if (!v || !f) {
-        glDeleteShader(v);
-        glDeleteShader(f);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error(std::string("Renderer: the ") + name + " shader does not link: " + log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
 }
 
 // Grows a dynamic buffer to hold `bytes` (doubling, so growth stops after warm-up) and
@@ -597,9 +556,9 @@ struct GlesRenderer::State {
     }
 
     bool CreatePrograms() {
-        meshProgram = Link(MeshVs, MeshFs, "mesh");
-        particleProgram = Link(ParticleVs, ParticleFs, "particle");
-        uiProgram = Link(UiVs, UiFs, "interface");
+        meshProgram = LinkProgram(MeshVs, MeshFs, "mesh");
+        particleProgram = LinkProgram(ParticleVs, ParticleFs, "particle");
+        uiProgram = LinkProgram(UiVs, UiFs, "interface");
         if (!meshProgram || !particleProgram || !uiProgram) return false;
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
         meshLight = glGetUniformLocation(meshProgram, "uLight");

@@ -94,20 +94,31 @@ bool GlfwWindow::Open(const WindowSettings& settings) {
     }
     _glfwStarted = true;
 
-    auto create = [&](int samples) {
+    auto create = [&](int samples, int api) {
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
         glfwWindowHint(GLFW_RESIZABLE, settings.resizable ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_SAMPLES, samples);
+        glfwWindowHint(GLFW_DEPTH_BITS, settings.depth ? 24 : 0);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
         return glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
     };
-    // Quiet while trying: a display without multisampling is no error, and a failure is
-    // one line below.
+    // EGL first: on X11 it opens faster than GLX (measured with Mesa), and GL ES is its
+    // own API. Quiet while trying: a display without EGL, or without multisampling, is no
+    // error, and a failure is one line below.
     glfwSetErrorCallback(nullptr);
-    GLFWwindow* w = create(settings.samples);
-    if (!w && settings.samples > 0) w = create(0);  // some displays offer no multisampling
+    GLFWwindow* w = nullptr;
+    for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
+        w = create(settings.samples, api);
+        if (!w && settings.samples > 0) w = create(0, api);  // some displays offer no multisampling
+        if (w) {
+            _egl = api == GLFW_EGL_CONTEXT_API;
+            break;
+        }
+    }
     std::string reason = w ? std::string() : LastGlfwError();
     glfwSetErrorCallback(LogGlfwError);
     if (!w) {
@@ -121,12 +132,15 @@ bool GlfwWindow::Open(const WindowSettings& settings) {
     glfwSetKeyCallback(w, OnKey);
     glfwSetWindowRefreshCallback(w, OnRefresh);
     glfwMakeContextCurrent(w);
-    glfwSwapInterval(settings.swapInterval);
+    // The first swap waits for nothing; SwapBuffers sets the asked interval after it.
+    glfwSwapInterval(0);
+    _swapInterval = settings.swapInterval;
+    _swapped = false;
     _pointerDowns.reserve(16);
     const GLubyte* version = glGetString(GL_VERSION);
     const GLubyte* renderer = glGetString(GL_RENDERER);
     Log::Info(std::string("Window context: ") + (version ? reinterpret_cast<const char*>(version) : "?") + " / " +
-              (renderer ? reinterpret_cast<const char*>(renderer) : "?"));
+              (renderer ? reinterpret_cast<const char*>(renderer) : "?") + (_egl ? " through EGL" : " through the native binding"));
     return true;
 }
 
@@ -146,7 +160,12 @@ void GlfwWindow::MakeCurrent() {
 }
 
 void GlfwWindow::SwapBuffers() {
-    if (_window) glfwSwapBuffers(_window.get());
+    if (!_window) return;
+    glfwSwapBuffers(_window.get());
+    if (!_swapped) {
+        _swapped = true;
+        if (_swapInterval != 0) glfwSwapInterval(_swapInterval);
+    }
 }
 
 void GlfwWindow::PollEvents() {

@@ -18,8 +18,13 @@ struct WindowSettings {
     int height = 960;
     std::string title = "Rootswing";
     bool resizable = true;
-    int samples = 4;       // multisampling of the default framebuffer; 0 for none
-    int swapInterval = 1;  // 1 waits for the display's refresh
+    // The window's own framebuffer: single-sampled with no depth opens fastest; the game
+    // draws its antialiased picture offscreen (MultisampleTarget) and resolves it into this.
+    int samples = 0;
+    bool depth = false;
+    // 1 waits for the display's refresh, from the second swap on: the first picture goes
+    // out at once.
+    int swapInterval = 1;
 };
 
 struct PixelSize {
@@ -47,6 +52,8 @@ public:
     bool ShouldClose() const;
     void MakeCurrent();
     void SwapBuffers();
+    // Through EGL, or the display's own GL binding (GLX) where EGL gives no context.
+    bool ContextThroughEgl() const { return _egl; }
     // Forgets the previous poll's presses, then gathers the new ones.
     void PollEvents();
 
@@ -89,4 +96,7 @@ private:
     bool _pictureLost = false;
     WindowedPlace _windowed;  // where the window was before it went full screen
     bool _glfwStarted = false;
+    bool _egl = false;
+    int _swapInterval = 1;
+    bool _swapped = false;
 };

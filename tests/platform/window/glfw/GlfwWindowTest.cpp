@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/gles/GlesRenderer.h"
+#include "platform/render/gles/MultisampleTarget.h"
 
 namespace {
 
@@ -83,14 +85,34 @@ TEST(GlfwWindowTest, OpensAPortraitGlEs3WindowAndPresentsAFrame) {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     EXPECT_GE(major, 3);
     {
+        // The desktop's way: drawn antialiased offscreen, resolved into the window.
         GlesRenderer renderer;
         ASSERT_TRUE(renderer.Init());
+        MultisampleTarget target;
         DrawList list;
         list.screenWidth = fb.width;
         list.screenHeight = fb.height;
-        list.AddMesh(Mesh::Get(MeshKind::RootBody), Matrix4x4::TRS({0, 0, 0}, {}, {4, 4, 4}), {0.4f, 0.7f, 1, 1});
+        list.background = {0, 0, 0, 1};
+        list.camera.position = {0, 0, -10};
+        list.camera.cameraSize = 10;
+        // A square turned in the picture's plane: one flat colour, edges at a slant.
+        list.AddMesh(Mesh::Get(MeshKind::Box), Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 30), {6, 6, 6}),
+                     {1, 1, 1, 1});
+        target.Bind(fb.width, fb.height);
         renderer.Render(list);
+        target.Resolve();
         EXPECT_EQ(renderer.LastStats().drawCalls, 1);
+        EXPECT_EQ(target.Samples(), 4);
+        // Across the middle row: black, the square's colour, black, and only with
+        // multisampling the shades between them at its edges.
+        std::vector<uint8_t> row(size_t(fb.width) * 4);
+        glReadPixels(0, fb.height / 2, fb.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        const int face = row[size_t(fb.width / 2) * 4];
+        ASSERT_GT(face, 60);
+        int between = 0;
+        for (size_t i = 0; i < row.size(); i += 4) between += row[i] > 2 && row[i] < face - 2;
+        EXPECT_GT(between, 0);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         window.SwapBuffers();
     }
     window.PollEvents();
