@@ -35,11 +35,21 @@ def wall(cmd, env=None):
     return (time.perf_counter() - t0) * 1000
 
 
-FIRST_FRAME = re.compile(r"first frame presented (\d+) ms after start")
+FIRST_FRAME = re.compile(r"first frame presented (\d+) ms after start(?: \(([^)]*) ms\))?")
+
+
+def steps_of(text):
+    """{step: ms} from the line's "(window 70, renderer 9, ...)"; empty from an older build."""
+    steps = {}
+    for part in (text or "").split(","):
+        name, _, ms = part.strip().rpartition(" ")
+        if name and ms.isdigit():
+            steps[name] = float(ms)
+    return steps
 
 
 def desktop_once(cmd, env):
-    """(ms from spawn to the first-frame line, ms the line gives), or None."""
+    """(ms from spawn to the first-frame line, ms the line gives, {step: ms}), or None."""
     t0 = time.perf_counter()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
     try:
@@ -47,7 +57,7 @@ def desktop_once(cmd, env):
         for line in p.stdout:
             m = FIRST_FRAME.search(line)
             if m:
-                return (time.perf_counter() - t0) * 1000, float(m.group(1))
+                return (time.perf_counter() - t0) * 1000, float(m.group(1)), steps_of(m.group(2))
             if time.perf_counter() > deadline:
                 break
         return None
@@ -96,6 +106,7 @@ def main():
             env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=data, ALSOFT_DRIVERS="null")
             spawn = {name: [] for name in desktops}
             logged = {name: [] for name in desktops}
+            steps = {name: {} for name in desktops}
             empty = []
             for _ in range(a.runs):
                 empty.append(wall(pinned(["/bin/true"], a.cpu), env))
@@ -103,10 +114,14 @@ def main():
                     r = desktop_once(pinned([path], a.cpu), env)
                     spawn[name].append(r and r[0])
                     logged[name].append(r and r[1])
+                    for step, ms in (r[2] if r else {}).items():
+                        steps[name].setdefault(step, []).append(ms)
             results["desktop first frame under Xvfb, ms (median)"] = dict(
                 {"empty program": median(empty)},
                 **{name + ", from spawn": median(v) for name, v in spawn.items()},
-                **{name + ", from main (its log line)": median(v) for name, v in logged.items()})
+                **{name + ", from main (its log line)": median(v) for name, v in logged.items()},
+                **{name + ", each step (its log line)": {k: median(v) for k, v in s.items()}
+                   for name, s in steps.items() if s})
         finally:
             xvfb.kill()
             shutil.rmtree(data, ignore_errors=True)

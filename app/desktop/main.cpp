@@ -228,10 +228,12 @@ int main(int argc, char** argv) {
             drawn = gate.ShouldDraw(list);
             if (drawn) {
                 target.Bind(list.screenWidth, list.screenHeight);
+                if (first) times.Mark("target");
                 renderer.Render(list);
+                if (first) times.Mark("draw");
                 target.Resolve();
             }
-            if (first) times.Mark("draw");
+            if (first) times.Mark("resolve");
         });
         int backPresses = 0;
         scene.AddSystem(FramePhase::Input, [&] {
