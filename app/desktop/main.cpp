@@ -1,8 +1,9 @@
 // rootswing: the game in a desktop window. A portrait, resizable window with a GL ES 3
 // context, the real clock paced to the frame rate the game asks for (sleeping, never
 // spinning), presses of the mouse as the pointer, Escape as the Back key, F11 for full
-// screen, OpenAL sound (silent when no device opens), and the player's settings and
-// analytics record in the user's data folder. A frame whose picture is the last one
+// screen, OpenAL sound (opened at the second frame; silent when no device opens), and the
+// player's settings and analytics record in the user's data folder. The picture is drawn
+// 4x multisampled offscreen and resolved into the window. A frame whose picture is the last one
 // drawn is neither drawn nor swapped: a still screen costs next to nothing. Each session's
 // input is recorded in the data folder's "replays" (app/lib/Recording.h), for
 // rootswing-sim --replay; --trace FILE also writes the session's trace, as the simulator would.
@@ -31,6 +32,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/FileAnalyticsSink.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/openal/CreateAudioDevice.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -183,7 +185,8 @@ int main(int argc, char** argv) {
     Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
     times.Mark("settings");
-    AudioSystem::SetDevice(CreateAudioDevice(true));
+    // Opened at the frame after the first: a sound asked for before then starts a frame late.
+    AudioSystem::SetDevice(std::make_unique<DeferredAudioDevice>([] { return CreateAudioDevice(true); }));
     times.Mark("audio");
     Application::SetDisplayRefreshRate(window.MonitorRefreshRate());
     UpdateScreen(window);
