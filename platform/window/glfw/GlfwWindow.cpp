@@ -22,7 +22,13 @@ bool StartGlfw() {
     }
     // A display that cannot be reached is one line from Open, not GLFW's error as well.
     glfwSetErrorCallback(nullptr);
-    if (!glfwInit()) return false;
+    // The game takes no typed text, so the X input method's compose table (half a megabyte
+    // for a UTF-8 locale, parsed as GLFW starts: 10-15 ms) is of no use to it. Xlib reads
+    // the variable only while GLFW starts; a player's own setting is left alone.
+    const bool quietCompose = !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const bool started = glfwInit() == GLFW_TRUE;
+    if (quietCompose) unsetenv("XCOMPOSEFILE");
+    if (!started) return false;
     glfwSetErrorCallback(LogGlfwError);
     ++g_glfwUsers;
     return true;

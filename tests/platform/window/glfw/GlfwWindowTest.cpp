@@ -71,8 +71,10 @@ TEST(GlfwWindowTest, NoDisplayMeansNoWindow) {
 
 TEST(GlfwWindowTest, OpensAPortraitGlEs3WindowAndPresentsAFrame) {
     if (!GlfwWindow::DisplayAvailable()) GTEST_SKIP() << "no X11 or Wayland display (try Xvfb :99 and DISPLAY=:99)";
+    EnvOverride compose("XCOMPOSEFILE", nullptr);
     GlfwWindow window;
     ASSERT_TRUE(window.Open());
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);  // quieted for the start only
     EXPECT_FALSE(window.ShouldClose());
     PixelSize fb = window.FramebufferSize();
     EXPECT_GE(fb.width, 540);
