@@ -52,8 +52,6 @@ public:
     bool ShouldClose() const;
     void MakeCurrent();
     void SwapBuffers();
-    // Through EGL, or the display's own GL binding (GLX) where EGL gives no context.
-    bool ContextThroughEgl() const { return _egl; }
     // Forgets the previous poll's presses, then gathers the new ones.
     void PollEvents();
 
@@ -96,7 +94,7 @@ private:
     bool _pictureLost = false;
     WindowedPlace _windowed;  // where the window was before it went full screen
     bool _glfwStarted = false;
-    bool _egl = false;
+    bool _egl = false;  // the context came through EGL, not the display's own binding (GLX)
     int _swapInterval = 1;
     bool _swapped = false;
 };
