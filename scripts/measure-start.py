@@ -6,7 +6,8 @@ Usage: scripts/measure-start.py [--runs N] [--cpu N] [--sim PATH] [--desktop PAT
 
   simulator   wall time of `rootswing-sim --frames 1`, from spawn to exit
   desktop     under a virtual display (Xvfb, silent OpenAL): from spawn to the game's log
-              line "first frame presented", and the time that line gives (from main)
+              line "first frame presented", the time that line gives (from main), and the
+              median of each start-up step the line lists (window, renderer, ..., present)
   web         with --web: navigation to first frame in headless Chromium, at CPU slowdown
               1 and 4 (tests/web/measure-start.mjs; needs its node_modules)
 The empty program is /bin/true, started the same way. --cpu pins every run to one core.
