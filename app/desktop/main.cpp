@@ -234,7 +234,11 @@ int main(int argc, char** argv) {
                 if (first) times.Mark("target");
                 renderer.Render(list);
                 if (first) times.Mark("draw");
-                target.Resolve();
+                if (!target.Resolve()) {
+                    // Refused: nothing to show; the next frame draws it the next way.
+                    gate.Invalidate();
+                    drawn = false;
+                }
             }
             if (first) times.Mark("resolve");
         });

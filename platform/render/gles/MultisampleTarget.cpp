@@ -201,22 +201,23 @@ void MultisampleTarget::Bind(int width, int height, int samples, bool allowShade
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
 }
 
-void MultisampleTarget::Resolve(unsigned framebuffer) {
-    if (!_gpu || _gpu->method == Resolving::None) return;
+bool MultisampleTarget::Resolve(unsigned framebuffer) {
+    if (!_gpu || _gpu->method == Resolving::None) return true;
     Gpu& g = *_gpu;
     const bool check = !g.resolveChecked;
     if (check) glGetError();  // only this resolve's errors count
     if (g.method == Resolving::Shader) g.ResolveByShader(framebuffer);
     else g.ResolveByBlit(framebuffer);
-    if (!check) return;
+    if (!check) return true;
     g.resolveChecked = true;
-    if (glGetError() == GL_NO_ERROR) return;
+    if (glGetError() == GL_NO_ERROR) return true;
     // Refused (formats that differ, a driver's limit): the next frame tries the next way.
     const bool wasShader = g.method == Resolving::Shader;
     g.ReleaseBuffers();
     g.resolveChecked = false;
-    if (wasShader && g.MakeBuffers(Resolving::Blit, g.wantedSamples)) return;
-    g.FallBack("the driver does not resolve the multisampled picture into the window");
+    if (!(wasShader && g.MakeBuffers(Resolving::Blit, g.wantedSamples)))
+        g.FallBack("the driver does not resolve the multisampled picture into the window");
+    return false;
 }
 
 MultisampleTarget::Resolving MultisampleTarget::Method() const {

@@ -28,8 +28,10 @@ public:
     // resolves by the blit even where the context could do better (tests compare the two).
     void Bind(int width, int height, int samples = 4, bool allowShader = true);
     // Writes the picture drawn since Bind into `framebuffer` (0: the window's), of the same
-    // size. Does nothing when Bind drew into the window itself.
-    void Resolve(unsigned framebuffer = 0);
+    // size; nothing to do when Bind drew into the window itself. False when the driver
+    // refused: the next Bind makes the buffers the next way, and the frame is to be drawn
+    // again.
+    bool Resolve(unsigned framebuffer = 0);
 
     Resolving Method() const;
     int Samples() const;  // 0 while drawing straight into the window

@@ -3,6 +3,7 @@
 #ifdef RS_HAVE_HEADLESS_GL
 
 #include "platform/render/gles/MultisampleTarget.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,40 @@ TEST_F(MultisampleTargetTest, ANewSizeRemakesTheBuffersAndKeepsResolving) {
     std::vector<uint8_t> again = Present(target, Scene(W, H), true);
     EXPECT_EQ(Differing(first, again, 0), 0);
     EXPECT_EQ(target.Samples(), 4);
+}
+
+TEST_F(MultisampleTargetTest, ARefusedResolveSaysSoAndDrawsWithoutMultisamplingAfter) {
+    // A window framebuffer without alpha while the picture has it: a blit between them is
+    // refused, a draw is not.
+    GLuint rb = 0, fbo = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, W, H);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+    MultisampleTarget byShader, byBlit;
+    byShader.Bind(W, H);
+    renderer.Render(Scene(W, H));
+    EXPECT_TRUE(byShader.Resolve(fbo));
+
+    LogCapture log;
+    byBlit.Bind(W, H, 4, false);
+    renderer.Render(Scene(W, H));
+    EXPECT_FALSE(byBlit.Resolve(fbo));
+    EXPECT_EQ(byBlit.Method(), MultisampleTarget::Resolving::None);
+    EXPECT_EQ(byBlit.Samples(), 0);
+    EXPECT_TRUE(log.Contains(
+        "Drawing without antialiasing: the driver does not resolve the multisampled picture into the window"));
+    byBlit.Bind(W, H, 4, false);  // straight into the window's framebuffer from now on
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_TRUE(byBlit.Resolve(fbo));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &rb);
 }
 
 }  // namespace
