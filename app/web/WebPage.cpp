@@ -25,6 +25,10 @@ EM_JS(void, JsPageFirstFrame, (), {
     if (window.Rootswing && window.Rootswing.onFirstFrame) window.Rootswing.onFirstFrame();
 });
 
+EM_JS(void, JsPageMark, (const char* name), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark(UTF8ToString(name));
+});
+
 EM_JS(void, JsPageFailure, (const char* message), {
     if (window.Rootswing && window.Rootswing.onFailure) window.Rootswing.onFailure(UTF8ToString(message));
 });
@@ -88,6 +92,8 @@ void SendLogToConsole() {
 }
 
 void FirstFrameShown() { JsPageFirstFrame(); }
+
+void MarkStartup(const char* name) { JsPageMark(name); }
 
 void ShowFailure(const char* message) {
     Log::Error(message);

@@ -21,6 +21,9 @@ ScreenInsets SafeAreaInsets();
 void SendLogToConsole();
 // Hides the loading indicator and stamps the time since navigation for the page's readers.
 void FirstFrameShown();
+// A named moment of the start-up on the page's performance timeline (performance.mark),
+// for the start-up measurements and the browser's own profiler.
+void MarkStartup(const char* name);
 // A message in place of the game, for when it cannot run here.
 void ShowFailure(const char* message);
 // A lost drawing context comes back only as a new page; the progress is stored, so the

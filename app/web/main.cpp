@@ -92,6 +92,7 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
 }
 
 void Frame() {
+    if (!g_game->shown) WebPage::MarkStartup("first frame called");
     UpdateScreen();
     g_game->recorder.BeforeFrame(g_game->loop.NextFrame(), g_game->backPresses);
     g_game->loop.RunFrame();
@@ -110,6 +111,9 @@ bool CreateContext() {
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_TRUE;
+    // The renderer needs nothing beyond WebGL 2 itself; enabling every extension the browser
+    // offers, as emscripten does by default, costs a round trip to the GPU process each.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebPage::CanvasSelector, &attrs);
     if (context <= 0) return false;
     return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
@@ -117,6 +121,7 @@ bool CreateContext() {
 }  // namespace
 
 int main() {
+    WebPage::MarkStartup("main");
     WebPage::SendLogToConsole();
     if (!RegisterAllTypes()) {
         WebPage::ShowFailure("The game could not start: see the console.");
@@ -131,6 +136,7 @@ int main() {
         return 0;
     }
     WebPage::ReloadWhenContextRestored();
+    WebPage::MarkStartup("context");
     UpdateScreen();
     Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
 
@@ -139,6 +145,7 @@ int main() {
     AudioSystem::SetDevice(CreateAudioDevice(true));
     PageAudio::Install();
     GameAudio::RegisterGameSounds();
+    WebPage::MarkStartup("audio");
 
     const uint64_t seed = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
     Random::InitState(seed);
@@ -147,6 +154,7 @@ int main() {
         WebPage::ShowFailure("This browser cannot run the game's drawing code.");
         return 0;
     }
+    WebPage::MarkStartup("renderer");
     WebGame& game = *g_game;
     if (PageTrace::Requested()) {
         game.traced.emplace(game.scene, game.trace, false);
@@ -164,6 +172,7 @@ int main() {
     TestHookWatchRedraws(game.gate);
     TestHookCountSounds();
     LoadMainScene();
+    WebPage::MarkStartup("scene");
     PointerInput::Install(WebPage::CanvasSelector, OnPress);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);

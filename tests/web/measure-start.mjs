@@ -1,6 +1,8 @@
 // Time from navigation to the game's first frame in headless Chromium, as a phone, each load
 // in a fresh context (nothing cached), at the given CPU slowdowns; beside it, the same for
-// an empty page's first animation frame, so that the browser's own start is known.
+// an empty page's first animation frame, so that the browser's own start is known. The
+// game's phases are the moments its downloads end (resource timing) and the marks it sets
+// on the page's timeline as it starts (performance.mark), each a median over the runs.
 // Usage: node measure-start.mjs URL RUNS RATE... ; prints one JSON object.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -17,7 +19,15 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function once(target, expression, rate) {
+// Every mark and download end of the page, by name, in ms from navigation.
+const PHASES = `(() => {
+  const out = {};
+  for (const r of performance.getEntriesByType('resource')) out[r.name.split('/').pop() + ' downloaded'] = r.responseEnd;
+  for (const m of performance.getEntriesByType('mark')) out[m.name] = m.startTime;
+  return out;
+})()`;
+
+async function once(target, expression, rate, phases) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -29,6 +39,7 @@ async function once(target, expression, rate) {
     ms = (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value ?? null;
     if (ms === null) await sleep(20);
   }
+  if (phases && ms !== null) phases.push((await cdp.send('Runtime.evaluate', { expression: PHASES, returnByValue: true })).result.value);
   await context.close();
   return ms;
 }
@@ -39,13 +50,16 @@ const median = (xs) => {
 };
 const result = {};
 for (const rate of rates) {
-  const game = [], empty = [];
+  const game = [], empty = [], phases = [];
   for (let i = 0; i < runs; ++i) {  // interleaved, so both see the same load
     empty.push(await once(EMPTY, 'window.firstFrameMs', rate));
-    game.push(await once(url, 'window.Rootswing && window.Rootswing.firstFrameMs', rate));
+    game.push(await once(url, 'window.Rootswing && window.Rootswing.firstFrameMs', rate, phases));
   }
+  const names = [...new Set(phases.flatMap((p) => Object.keys(p)))];
+  const phaseMedians = Object.fromEntries(names.map((n) => [n, Math.round(median(phases.map((p) => p[n] ?? null)))])
+    .sort((a, b) => a[1] - b[1]));
   result[`slowdown ${rate}`] = { gameFirstFrameMs: median(game), emptyPageFirstFrameMs: median(empty),
-                                 gameRuns: game.map((x) => x && Math.round(x)) };
+                                 gameRuns: game.map((x) => x && Math.round(x)), phases: phaseMedians };
 }
 await browser.close();
 console.log(JSON.stringify(result, null, 2));
