@@ -40,6 +40,11 @@ EM_JS(int, JsAudioContextState, (), {
     return 0;
 });
 
+// A page the player has already touched may start its sound without waiting for another gesture.
+EM_JS(int, JsPageWasActivated, (), {
+    return navigator.userActivation && navigator.userActivation.hasBeenActive ? 1 : 0;
+});
+
 EM_JS(int, JsPageHidden, (), { return document.hidden ? 1 : 0; });
 
 namespace {
@@ -65,6 +70,11 @@ void Install() {
         AudioSystem::Device().Suspend();
         JsSetAudioContextsRunning(0);
     }
+}
+
+void ContextMade() {
+    if (PageHidden()) JsSetAudioContextsRunning(0);
+    else if (JsPageWasActivated()) JsSetAudioContextsRunning(1);
 }
 
 bool PageHidden() { return JsPageHidden() != 0; }

@@ -7,6 +7,9 @@
 
 namespace PageAudio {
 void Install();
+// After the audio context is made (which may be after Install, and after a gesture): it
+// is held while the page hides, and runs at once if the player has touched the page.
+void ContextMade();
 // Whether the page hides now.
 bool PageHidden();
 // The state of the page's audio: "running", "suspended", "closed", or "none" without one.

@@ -2,7 +2,8 @@
 // frames with the real clock, touches and the mouse as the pointer, sound through the
 // browser's OpenAL once the player first touches the page, and the settings and analytics
 // record in the page's local storage. A frame whose picture is the last one drawn leaves
-// the canvas alone, so the browser composites nothing new while the game is still.
+// the canvas alone, so the browser composites nothing new while the game is still. The
+// audio context is made only once the first frame is on screen.
 // Escape is the Back key, as on the desktop: it closes the panel on top. Each session's
 // input is recorded in local storage (LocalStorageRecordings.h) for rootswing-sim --replay;
 // with "?trace" in the address the page also keeps the session's trace (PageTrace.h).
@@ -32,6 +33,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/openal/CreateAudioDevice.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
@@ -141,8 +143,15 @@ int main() {
     Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
 
     // The browser holds the sound back until the first gesture; voices made before then
-    // play from that moment.
-    AudioSystem::SetDevice(CreateAudioDevice(true));
+    // play from that moment. Making the audio context takes a good part of the start and
+    // could not sound yet anyway, so the device opens at the frame after the first, once
+    // the first frame is on screen.
+    AudioSystem::SetDevice(std::make_unique<DeferredAudioDevice>([] {
+        std::unique_ptr<AudioDevice> device = CreateAudioDevice(true);
+        PageAudio::ContextMade();
+        WebPage::MarkStartup("audio opened");
+        return device;
+    }));
     PageAudio::Install();
     GameAudio::RegisterGameSounds();
     WebPage::MarkStartup("audio");

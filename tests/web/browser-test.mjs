@@ -314,6 +314,8 @@ scenario('sound starts with the first touch, and a hidden tab pauses it until sh
   try {
     await game.load();
     const audio = async () => (await game.state()).audio;
+    // The audio context is made right after the first frame.
+    await game.waitFor('window.Rootswing.state().audio.context !== "none"', 'the audio context', 3000);
     check((await audio()).context === 'suspended', `before any touch the sound is ${(await audio()).context}`);
     await game.tap({ x: 40, y: 300 });
     await game.waitFor('window.Rootswing.state().audio.context === "running"', 'the sound to start after a touch', 3000);
