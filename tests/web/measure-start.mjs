@@ -3,11 +3,21 @@
 // an empty page's first animation frame, so that the browser's own start is known. The
 // game's phases are the moments its downloads end (resource timing) and the marks it sets
 // on the page's timeline as it starts (performance.mark), each a median over the runs.
-// Usage: node measure-start.mjs URL RUNS RATE... ; prints one JSON object.
+// Usage: node measure-start.mjs URL RUNS RATE... [--also NAME=URL]... ; prints one JSON object.
+// Each --also page (another build, say the one before a change) is loaded in turn with the
+// game's, interleaved, and reported beside it.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 
-const [url, runsArg, ...rateArgs] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const others = [];
+for (let i = args.indexOf('--also'); i >= 0; i = args.indexOf('--also')) {
+  const [spec] = args.splice(i, 2).slice(1);
+  const eq = (spec || '').indexOf('=');
+  if (eq <= 0) throw new Error(`--also wants NAME=URL, not ${spec}`);
+  others.push({ name: spec.slice(0, eq), url: spec.slice(eq + 1) });
+}
+const [url, runsArg, ...rateArgs] = args;
 const runs = Number(runsArg || 11);
 const rates = (rateArgs.length ? rateArgs : ['1']).map(Number);
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -44,6 +54,11 @@ async function once(target, expression, rate, phases) {
   return ms;
 }
 
+function phaseMedians(phases) {
+  const names = [...new Set(phases.flatMap((p) => Object.keys(p)))];
+  return Object.fromEntries(names.map((n) => [n, Math.round(median(phases.map((p) => p[n] ?? null)))])
+    .sort((a, b) => a[1] - b[1]));
+}
 const median = (xs) => {
   const s = xs.filter((x) => x !== null).sort((a, b) => a - b);
   return s.length ? s[Math.floor(s.length / 2)] : null;
@@ -51,15 +66,18 @@ const median = (xs) => {
 const result = {};
 for (const rate of rates) {
   const game = [], empty = [], phases = [];
-  for (let i = 0; i < runs; ++i) {  // interleaved, so both see the same load
+  const more = others.map(() => ({ runs: [], phases: [] }));
+  const GAME_FIRST_FRAME = 'window.Rootswing && window.Rootswing.firstFrameMs';
+  for (let i = 0; i < runs; ++i) {  // interleaved, so all see the same load
     empty.push(await once(EMPTY, 'window.firstFrameMs', rate));
-    game.push(await once(url, 'window.Rootswing && window.Rootswing.firstFrameMs', rate, phases));
+    game.push(await once(url, GAME_FIRST_FRAME, rate, phases));
+    for (const [k, o] of others.entries()) more[k].runs.push(await once(o.url, GAME_FIRST_FRAME, rate, more[k].phases));
   }
-  const names = [...new Set(phases.flatMap((p) => Object.keys(p)))];
-  const phaseMedians = Object.fromEntries(names.map((n) => [n, Math.round(median(phases.map((p) => p[n] ?? null)))])
-    .sort((a, b) => a[1] - b[1]));
   result[`slowdown ${rate}`] = { gameFirstFrameMs: median(game), emptyPageFirstFrameMs: median(empty),
-                                 gameRuns: game.map((x) => x && Math.round(x)), phases: phaseMedians };
+                                 gameRuns: game.map((x) => x && Math.round(x)), phases: phaseMedians(phases) };
+  for (const [k, o] of others.entries())
+    Object.assign(result[`slowdown ${rate}`], { [o.name]: { firstFrameMs: median(more[k].runs),
+      runs: more[k].runs.map((x) => x && Math.round(x)), phases: phaseMedians(more[k].phases) } });
 }
 await browser.close();
 console.log(JSON.stringify(result, null, 2));
