@@ -2,14 +2,16 @@
 """Start-up times: medians of interleaved runs, each beside the start of an empty program.
 
 Usage: scripts/measure-start.py [--runs N] [--cpu N] [--sim PATH] [--desktop PATH] [--web SITE_DIR]
-                                [--before-sim PATH] [--before-desktop PATH]
+                                [--before-sim PATH] [--before-desktop PATH] [--before-web SITE_DIR]
 
   simulator   wall time of `rootswing-sim --frames 1`, from spawn to exit
   desktop     under a virtual display (Xvfb, silent OpenAL): from spawn to the game's log
               line "first frame presented", the time that line gives (from main), and the
               median of each start-up step the line lists (window, renderer, ..., present)
   web         with --web: navigation to first frame in headless Chromium, at CPU slowdown
-              1 and 4 (tests/web/measure-start.mjs; needs its node_modules)
+              1 and 4, and the medians of the page's start-up phases
+              (tests/web/measure-start.mjs; needs its node_modules)
+A program or folder that is not there is left out, with a line on standard error.
 The empty program is /bin/true, started the same way. --cpu pins every run to one core.
 """
 import argparse
@@ -81,12 +83,17 @@ def main():
     ap.add_argument("--before-sim")
     ap.add_argument("--before-desktop")
     ap.add_argument("--web", help="the web build's site folder")
+    ap.add_argument("--before-web", help="another web build's site folder, measured in turn with --web's")
     a = ap.parse_args()
 
     results = {}
     sims = {"simulator": a.sim}
     if a.before_sim:
         sims["simulator before"] = a.before_sim
+    for name, path in list(sims.items()):
+        if not os.path.exists(path):
+            print(f"measure-start: no {path}; {name} left out", file=sys.stderr)
+            del sims[name]
     times = {name: [] for name in ["empty program"] + list(sims)}
     for _ in range(a.runs):
         times["empty program"].append(wall(pinned(["/bin/true"], a.cpu)))
@@ -128,17 +135,24 @@ def main():
             shutil.rmtree(data, ignore_errors=True)
 
     if a.web:
-        server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/serve-web.py"), a.web,
-                                   "--bind", "127.0.0.1", "--port", "0"], stdout=subprocess.PIPE, text=True)
+        servers = []
+
+        def serve(folder):
+            server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/serve-web.py"), folder,
+                                       "--bind", "127.0.0.1", "--port", "0"], stdout=subprocess.PIPE, text=True)
+            servers.append(server)
+            return re.search(r"serving (http:\S+)", server.stdout.readline()).group(1) + "index.html"
+
         try:
-            address = re.search(r"serving (http:\S+)", server.stdout.readline()).group(1)
-            out = subprocess.run(pinned(["node", os.path.join(ROOT, "tests/web/measure-start.mjs"),
-                                         address + "index.html", str(a.runs), "1", "4"], None),
-                                 capture_output=True, text=True, check=True,
+            cmd = ["node", os.path.join(ROOT, "tests/web/measure-start.mjs"), serve(a.web), str(a.runs), "1", "4"]
+            if a.before_web:
+                cmd += ["--also", "before=" + serve(a.before_web)]
+            out = subprocess.run(pinned(cmd, None), capture_output=True, text=True, check=True,
                                  env=dict(os.environ, NODE_PATH=os.path.join(ROOT, "tests/web/node_modules")))
             results["web first frame in headless Chromium, ms from navigation (median)"] = json.loads(out.stdout)
         finally:
-            server.kill()
+            for server in servers:
+                server.kill()
 
     print(json.dumps(results, indent=2))
 
