@@ -349,9 +349,10 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
         }
         bound(v, dv, curve, _e, bestDepth, Witness::Kind::MovingPoint, p);
     }
-    // The other way round: a point of the resting box (shrunk by three bands) that lies in
-    // the moving box, seen from the moving box.
-    if (std::min({_e[0] - inner[0], _e[1] - inner[1], _e[2] - inner[2]}) > band) {
+    // The other way round, only when no point of the moving box was found: a point of the
+    // resting box (shrunk by three bands) that lies in the moving box, seen from the moving
+    // box. Looking for both costs more in search than the longer witness saves in probes.
+    if (!bestPoint && std::min({_e[0] - inner[0], _e[1] - inner[1], _e[2] - inner[2]}) > band) {
         double best[3] = {0, 0, 0}, bestRestEstimate = -1, bestRestDepth = -INFINITY;
         // Seen from the moving box the resting one moves along dt: the point of it that stays
         // in longest lies towards the moving box's trailing faces. Aim there and settle back
