@@ -287,9 +287,6 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
             intoMoving(q, p);
         }
     };
-    for (int k = 0; k < 3; ++k) q[k] = std::clamp(T[k], -inner[k], inner[k]);
-    intoMoving(q, points[1]);
-    settle(points[1]);
     const double speed = std::sqrt(dT[0] * dT[0] + dT[1] * dT[1] + dT[2] * dT[2]);
     for (int k = 0; k < 3; ++k)
         q[k] = std::fabs(dT[k]) > 1e-6 * speed ? (dT[k] > 0 ? -inner[k] : inner[k]) : std::clamp(T[k], -inner[k], inner[k]);
@@ -308,7 +305,15 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     double depth = -INFINITY, bestEstimate = -1;
     const double* bestPoint = nullptr;
     double bestDepth = 0;
-    for (const double* p : points) {
+    for (int g : {0, 2, 1}) {
+        double* p = points[g];
+        if (g == 1) {
+            // The moving centre pulled in, only when the others found nothing.
+            if (bestPoint) break;
+            for (int k = 0; k < 3; ++k) q[k] = std::clamp(T[k], -inner[k], inner[k]);
+            intoMoving(q, p);
+            settle(p);
+        }
         double v[3], dv[3], d = INFINITY;
         for (int k = 0; k < 3; ++k) {
             v[k] = place(p, k);
