@@ -267,9 +267,10 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
 
     // Overlapping along every face axis: a point of the moving box that lies in the resting
     // one keeps them touching while it stays there. Guesses: the resting centre pulled into the
-    // moving box; the moving centre pulled into the resting box, then back into the moving
-    // one; the resting box's corner that trails the motion, pulled into the moving box, into
-    // the resting one and back (the point that stays in longest).
+    // moving box; the resting box's corner that trails the motion (the point that stays in
+    // longest), pulled into the moving box; only when neither lies in both, the moving centre
+    // pulled into the resting box and back into the moving one. Pulling points back and forth
+    // once more finds a deeper point now and then, but costs more than the probes it saves.
     double points[3][3];
     auto intoMoving = [&](const double* q, double* p) {  // q: resting frame, off the resting centre
         for (int i = 0; i < 3; ++i)
@@ -279,19 +280,10 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     for (int i = 0; i < 3; ++i) points[0][i] = std::clamp(t[i], -_h[i], _h[i]);
     double q[3], inner[3];
     for (int k = 0; k < 3; ++k) inner[k] = std::max(0.0, _e[k] - 3 * band);
-    // Back and forth between the boxes (the resting one shrunk, so the point ends up
-    // inside it): each round comes nearer to a point of both.
-    auto settle = [&](double* p) {
-        for (int round = 0; round < 2; ++round) {
-            for (int k = 0; k < 3; ++k) q[k] = std::clamp(place(p, k), -inner[k], inner[k]);
-            intoMoving(q, p);
-        }
-    };
     const double speed = std::sqrt(dT[0] * dT[0] + dT[1] * dT[1] + dT[2] * dT[2]);
     for (int k = 0; k < 3; ++k)
         q[k] = std::fabs(dT[k]) > 1e-6 * speed ? (dT[k] > 0 ? -inner[k] : inner[k]) : std::clamp(T[k], -inner[k], inner[k]);
     intoMoving(q, points[2]);
-    settle(points[2]);
     // Each witness found deep enough is rated by a first-order guess of how long it stays
     // (the least room over speed along any axis); only the best of each kind gets the bound.
     auto estimate = [&](const double* v, const double* dv, const double* half) {
@@ -308,11 +300,9 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     for (int g : {0, 2, 1}) {
         double* p = points[g];
         if (g == 1) {
-            // The moving centre pulled in, only when the others found nothing.
             if (bestPoint) break;
             for (int k = 0; k < 3; ++k) q[k] = std::clamp(T[k], -inner[k], inner[k]);
             intoMoving(q, p);
-            settle(p);
         }
         double v[3], dv[3], d = INFINITY;
         for (int k = 0; k < 3; ++k) {
@@ -360,20 +350,15 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     if (!bestPoint && std::min({_e[0] - inner[0], _e[1] - inner[1], _e[2] - inner[2]}) > band) {
         double best[3] = {0, 0, 0}, bestRestEstimate = -1, bestRestDepth = -INFINITY;
         // Seen from the moving box the resting one moves along dt: the point of it that stays
-        // in longest lies towards the moving box's trailing faces. Aim there and settle back
-        // and forth, as above; the resting centre is the other guess.
+        // in longest lies towards the moving box's trailing faces. Aim there, pulled into the
+        // resting box; the resting centre is the other guess.
         double aim[2][3], m[3], innerMoving[3];
         for (int i = 0; i < 3; ++i) {
             innerMoving[i] = std::max(0.0, _h[i] - 3 * band);
             m[i] = std::fabs(dt[i]) > 1e-6 * speed ? (dt[i] > 0 ? -innerMoving[i] : innerMoving[i])
                                                    : std::clamp(t[i], -innerMoving[i], innerMoving[i]);
         }
-        for (int round = 0; round < 3; ++round) {
-            for (int k = 0; k < 3; ++k) aim[0][k] = std::clamp(place(m, k), -inner[k], inner[k]);
-            for (int i = 0; i < 3; ++i)
-                m[i] = std::clamp(t[i] + aim[0][0] * R[i][0] + aim[0][1] * R[i][1] + aim[0][2] * R[i][2], -innerMoving[i],
-                                  innerMoving[i]);
-        }
+        for (int k = 0; k < 3; ++k) aim[0][k] = std::clamp(place(m, k), -inner[k], inner[k]);
         aim[1][0] = aim[1][1] = aim[1][2] = 0;
         for (const double* a : aim) {
             double v[3], dv[3], d = INFINITY;
