@@ -218,10 +218,12 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     // stay put, so their gaps are also what the box set at the turn's end shows, give or
     // take its deviation from the last pose.
     Witness apartBy;
-    auto face = [&](double gap, double slope, double curve, bool resting, int axis) {
+    // The slope is worked out only for an axis that separates them.
+    auto face = [&](double gap, auto slopeOf, double curve, bool resting, int axis) {
         const double room = gap - slop - band;
         below = below && gap - slop < -band;
         if (room <= 0) return;
+        const double slope = slopeOf();
         // The end's deviation is far below the band as a rule: one bound serves both.
         double keep;
         if (resting && room > endError) {
@@ -238,22 +240,24 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
         }
     };
     for (int k = 0; k < 3; ++k) {
-        const double sigma = T[k] >= 0 ? 1 : -1;
-        double radius = _e[k], slope = sigma * dT[k];
-        for (int i = 0; i < 3; ++i) {
-            radius += _h[i] * std::fabs(R[i][k]);
-            slope -= _h[i] * std::fabs(dR[i][k]);
-        }
-        face(std::fabs(T[k]) - radius, slope, _restCurve[k], true, k);
+        double radius = _e[k];
+        for (int i = 0; i < 3; ++i) radius += _h[i] * std::fabs(R[i][k]);
+        auto slopeOf = [&] {
+            double slope = (T[k] >= 0 ? 1 : -1) * dT[k];
+            for (int i = 0; i < 3; ++i) slope -= _h[i] * std::fabs(dR[i][k]);
+            return slope;
+        };
+        face(std::fabs(T[k]) - radius, slopeOf, _restCurve[k], true, k);
     }
     for (int i = 0; i < 3; ++i) {
-        const double sigma = t[i] >= 0 ? 1 : -1;
-        double radius = _h[i], slope = sigma * dt[i];
-        for (int k = 0; k < 3; ++k) {
-            radius += _e[k] * std::fabs(R[i][k]);
-            slope -= _e[k] * std::fabs(dR[i][k]);
-        }
-        face(std::fabs(t[i]) - radius, slope, _moveCurve[i], false, i);
+        double radius = _h[i];
+        for (int k = 0; k < 3; ++k) radius += _e[k] * std::fabs(R[i][k]);
+        auto slopeOf = [&] {
+            double slope = (t[i] >= 0 ? 1 : -1) * dt[i];
+            for (int k = 0; k < 3; ++k) slope -= _e[k] * std::fabs(dR[i][k]);
+            return slope;
+        };
+        face(std::fabs(t[i]) - radius, slopeOf, _moveCurve[i], false, i);
     }
 
     if (keepApart >= 0) {
