@@ -205,7 +205,7 @@ int Clip(const Local* in, int n, int axis, double sign, double limit, Local* out
     int m = 0;
     for (int i = 0; i < n && m < kClipCapacity; ++i) {
         const Local& p = in[i];
-        const Local& q = in[(i + 1) % n];
+        const Local& q = in[i + 1 < n ? i + 1 : 0];  // not %: a division per edge
         const double fp = sign * p.c[axis] - limit;
         const double fq = sign * q.c[axis] - limit;
         if (fp <= 0) out[m++] = p;
