@@ -191,24 +191,34 @@ TurnPair::TurnPair(const TurnedBox& moving, const OrientedBox& fixed) {
             _restCurve[k] += _h[i] * _cosines[i][k].amp;
             _moveCurve[i] += _e[k] * _cosines[i][k].amp;
         }
+    // The same waves side by side, in the order of a probe's values.
+    const Wave* waves[kWaves - 1];
+    for (int k = 0; k < 3; ++k) {
+        waves[k] = &_offset[k];
+        waves[12 + k] = &_toRest[k];
+        for (int i = 0; i < 3; ++i) waves[3 + 3 * i + k] = &_cosines[i][k];
+    }
+    for (int j = 0; j < kWaves - 1; ++j) {
+        _wa[j] = waves[j]->a;
+        _wb[j] = waves[j]->b;
+        _wc[j] = waves[j]->c;
+    }
 }
 
 TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, double endError) const {
     const double c = cos, s = _sign * sin;
-    double T[3], dT[3], R[3][3], dR[3][3], t[3], dt[3];
-    for (int k = 0; k < 3; ++k) {
-        const Wave& w = _offset[k];
-        T[k] = w.a + w.b * c + w.c * s;
-        dT[k] = w.c * c - w.b * s;
-        const Wave& v = _toRest[k];
-        t[k] = v.a + v.b * c + v.c * s;
-        dt[k] = v.c * c - v.b * s;
-        for (int i = 0; i < 3; ++i) {
-            const Wave& u = _cosines[i][k];
-            R[i][k] = u.a + u.b * c + u.c * s;
-            dR[i][k] = u.c * c - u.b * s;
-        }
+    // All the waves at once (a loop the compiler can run two at a time), then named.
+    double value[kWaves], rates[kWaves];
+    for (int j = 0; j < kWaves; ++j) {
+        value[j] = _wa[j] + _wb[j] * c + _wc[j] * s;
+        rates[j] = _wc[j] * c - _wb[j] * s;
     }
+    const double* T = value;
+    const double* dT = rates;
+    const double (*R)[3] = reinterpret_cast<const double (*)[3]>(value + 3);
+    const double (*dR)[3] = reinterpret_cast<const double (*)[3]>(rates + 3);
+    const double* t = value + 12;
+    const double* dt = rates + 12;
 
     Probe out;
     double keepApart = -1, keepApartEnd = -1;  // negative: no axis keeps them apart

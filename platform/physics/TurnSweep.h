@@ -93,4 +93,7 @@ private:
     double _reach = 0;
     double _sign = 1;
     double _restCurve[3], _moveCurve[3];  // curvature bounds of the face gaps
+    // The waves' a, b, c in a probe's order: offset, cosines [i][k], toRest; one spare.
+    static constexpr int kWaves = 16;
+    double _wa[kWaves] = {}, _wb[kWaves] = {}, _wc[kWaves] = {};
 };
