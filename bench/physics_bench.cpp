@@ -7,6 +7,7 @@
 //   EmptyStep/N     a step with no moving body
 //   Turn30/N        a step after the arm turned 30 degrees, tested where it ends (no sweep)
 //   SweptTurn30/N   the same step with the turn said, so the arm is tested along its arc
+//   Turn6/N, SweptTurn6/N  the same at 6 degrees a step, what a swing turns at 60 Hz
 // The summary at the end gives each cost as a ratio of its baseline from the same run;
 // allocs_per_step counts heap allocations inside the timed loop (should read 0).
 #include "AllocationCounter.h"
@@ -44,14 +45,14 @@ struct Lcg {
     }
 };
 
-constexpr float kTurn = 30;
-constexpr int kTurnPoses = 12;  // 360 / kTurn
+// The turns a step of the Turn benchmarks takes, in degrees; each divides 360.
+constexpr float kTurns[] = {30, 6};
 const Vector3 kPivot{0.6f, 0.6f, 0};
 
 struct Scene {
     PhysicsWorld world;
     BodyId body;
-    std::vector<std::vector<OrientedBox>> turnPoses;  // [pose][box], kTurn degrees apart
+    std::vector<std::vector<OrientedBox>> turnPoses[2];  // per kTurns: [pose][box], that turn apart
     std::vector<ColliderId> resting;
     std::vector<OrientedBox> restingBoxes;
     std::vector<ColliderId> arm;
@@ -93,7 +94,8 @@ Scene& GetScene(int n) {
         return boxes;
     };
     for (int step = 0; step < kSteps; ++step) s.armPath.push_back(armAt(360.0f * float(step) / kSteps));
-    for (int pose = 0; pose < kTurnPoses; ++pose) s.turnPoses.push_back(armAt(kTurn * float(pose)));
+    for (int t = 0; t < 2; ++t)
+        for (int pose = 0; pose * kTurns[t] < 360; ++pose) s.turnPoses[t].push_back(armAt(kTurns[t] * float(pose)));
     s.body = s.world.CreateBody();
     for (int b = 0; b < kArmBoxes; ++b)
         s.arm.push_back(s.world.CreateCollider(s.armPath[0][size_t(b)], PhysicsLayers::Dynamic, s.body));
@@ -128,16 +130,17 @@ void Step(benchmark::State& state) {
     state.counters["events_per_step"] = double(events) / double(state.iterations());
 }
 
-// Steps of kTurn degrees each, the turn said to the world or not.
-void TurnSteps(benchmark::State& state, bool said) {
+// Steps of kTurns[turn] degrees each, the turn said to the world or not.
+void TurnSteps(benchmark::State& state, int turn, bool said) {
     Scene& s = GetScene(int(state.range(0)));
+    const auto& poses = s.turnPoses[turn];
     auto stepTo = [&](int pose) {
-        const auto& boxes = s.turnPoses[size_t(pose % kTurnPoses)];
+        const auto& boxes = poses[size_t(pose) % poses.size()];
         for (int b = 0; b < kArmBoxes; ++b) s.world.SetBox(s.arm[size_t(b)], boxes[size_t(b)]);
-        if (said) s.world.SetBodyTurn(s.body, kPivot, {0, 0, 1}, kTurn);
+        if (said) s.world.SetBodyTurn(s.body, kPivot, {0, 0, 1}, kTurns[turn]);
         return s.world.Step();
     };
-    for (int i = 0; i < 2 * kTurnPoses; ++i) stepTo(i);  // warm
+    for (int i = 0; i < 2 * int(poses.size()); ++i) stepTo(i);  // warm
     int pose = 0;
     size_t events = 0;
     const long before = g_allocations.load();
@@ -149,8 +152,10 @@ void TurnSteps(benchmark::State& state, bool said) {
     state.counters["allocs_per_step"] = double(g_allocations.load() - before) / double(state.iterations());
     state.counters["events_per_step"] = double(events) / double(state.iterations());
 }
-void Turn30(benchmark::State& state) { TurnSteps(state, false); }
-void SweptTurn30(benchmark::State& state) { TurnSteps(state, true); }
+void Turn30(benchmark::State& state) { TurnSteps(state, 0, false); }
+void SweptTurn30(benchmark::State& state) { TurnSteps(state, 0, true); }
+void Turn6(benchmark::State& state) { TurnSteps(state, 1, false); }
+void SweptTurn6(benchmark::State& state) { TurnSteps(state, 1, true); }
 
 void StepBrute(benchmark::State& state) {
     Scene& s = GetScene(int(state.range(0)));
@@ -221,6 +226,8 @@ BENCHMARK(RayBrute)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyStep)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Turn30)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SweptTurn30)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Turn6)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweptTurn6)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -238,6 +245,11 @@ int main(int argc, char** argv) {
         for (int n : {300, 1000, 3000})
             std::printf("%-8d %14.2f %14.2f %14.2f %22.3f\n", n, r.Time("Step", n), r.Time("Turn30", n),
                         r.Time("SweptTurn30", n), r.Time("SweptTurn30", n) / r.Time("Turn30", n));
+        std::printf("\nThe same at 6 degrees a step\n");
+        std::printf("%-8s %14s %14s %22s\n", "boxes", "Turn6 (us)", "Swept (us)", "SweptTurn6 / Turn6");
+        for (int n : {300, 1000, 3000})
+            std::printf("%-8d %14.2f %14.2f %22.3f\n", n, r.Time("Turn6", n), r.Time("SweptTurn6", n),
+                        r.Time("SweptTurn6", n) / r.Time("Turn6", n));
         std::printf("SweptTurn30 / Step (a small unswept step): 300: %.3f, 3000: %.3f\n",
                     r.Time("SweptTurn30", 300) / r.Time("Step", 300), r.Time("SweptTurn30", 3000) / r.Time("Step", 3000));
         auto growth = [&](const char* x) { return r.Time(x, 3000) / r.Time(x, 300); };
