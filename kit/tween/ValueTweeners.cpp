@@ -24,6 +24,11 @@ void FloatTween::Apply(float alpha, float e) {
 
 TweenKey FloatTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
 
+bool FloatTween::DescribeFloatStep(FloatStep& out) const {
+    out = {t.CallTarget(), a, b, false};
+    return true;
+}
+
 Vector2Tween::Vector2Tween(ValueCallback<Vector2> t_, Vector2 a_, Vector2 b_) : a(a_), b(b_), t(std::move(t_)) {
     TakeId();
     if (!t) MarkMissing("Vector2Tween", "a value callback");
@@ -69,5 +74,10 @@ void AlphaTween::Apply(float alpha, float e) {
 }
 
 TweenKey AlphaTween::GetTweenId() const { return {RefType::Float, &typeid(t), _id}; }
+
+bool AlphaTween::DescribeFloatStep(FloatStep& out) const {
+    out = {t.CallTarget(), 0, 1, true};
+    return true;
+}
 
 }  // namespace Zestworks

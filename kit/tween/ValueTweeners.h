@@ -17,6 +17,7 @@ public:
     const float b;
     const ValueCallback<float> t;
     TweenKey GetTweenId() const override;
+    bool DescribeFloatStep(FloatStep& out) const override;
 
 private:
     void Apply(float alpha, float e) override;
@@ -68,6 +69,7 @@ public:
     explicit AlphaTween(ValueCallback<float> t);
     const ValueCallback<float> t;
     TweenKey GetTweenId() const override;
+    bool DescribeFloatStep(FloatStep& out) const override;
 
 private:
     void Apply(float alpha, float e) override;

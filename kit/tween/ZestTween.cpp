@@ -1,11 +1,11 @@
 #include "kit/tween/ZestTween.h"
 
 #include "kit/tween/ValueTweeners.h"
+#include "kit/tween/ZestGroupRun.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -25,68 +25,6 @@ float Advance(float alpha, float length) {
     if (!(length > 0)) return 1.0f;
     return std::min(alpha + Time::DeltaTime() / length, 1.0f);
 }
-
-// A large group is stepped from memory: ask for the tweeners a few steps ahead, so that
-// their loads overlap with the current one's work instead of waiting one by one.
-constexpr size_t kPrefetchAhead = 8;
-// What a step reads of a tweener: its first line (the base's step fields) and the concrete
-// class's values and target, which follow the base's other fields (152 bytes) and end within
-// the next 80 bytes. The line between holds the callback and the loop fields, read only when
-// they are due, and is left alone. The addresses are only hints: past a smaller tweener they
-// reach its neighbour, harmlessly.
-inline void Prefetch(const ZestTweener* t) {
-    const char* p = reinterpret_cast<const char*>(t);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 152);
-    __builtin_prefetch(p + 216);
-}
-
-// The eased value of each curve met in one step of a group run, so that a curve is
-// evaluated once per step however many tweeners use it. Tweeners of one run mostly share a
-// curve; a few curves of their own each take a slot, and beyond the slots a curve is
-// evaluated per tweener. A slot keeps its curve alive for the step, so a curve freed by a
-// callback cannot be mistaken for a new one made at its address; any callback empties the
-// slots, since it may have changed a curve's keys.
-class StepEase {
-public:
-    explicit StepEase(float alpha) : _alpha(alpha), _fired(ZestTweener::CallbacksFired()) {}
-
-    float Of(const std::shared_ptr<const AnimationCurve>& curve) {
-        if (_fired != ZestTweener::CallbacksFired()) {
-            Clear();
-            _fired = ZestTweener::CallbacksFired();
-        }
-        const AnimationCurve* c = curve.get();
-        if (c == _last) return _lastValue;
-        size_t i = 0;
-        while (i < _used && _curves[i].get() != c) ++i;
-        if (i == _used) {
-            if (_used == kSlots) return ZestTweener::EaseOf(*c, _alpha);
-            _curves[i] = curve;
-            _values[i] = ZestTweener::EaseOf(*c, _alpha);
-            ++_used;
-        }
-        _last = c;
-        _lastValue = _values[i];
-        return _lastValue;
-    }
-
-private:
-    static constexpr size_t kSlots = 8;
-    void Clear() {
-        for (size_t i = 0; i < _used; ++i) _curves[i].reset();
-        _used = 0;
-        _last = nullptr;
-    }
-
-    float _alpha;
-    uint32_t _fired;
-    const AnimationCurve* _last = nullptr;
-    float _lastValue = 0;
-    size_t _used = 0;
-    std::array<std::shared_ptr<const AnimationCurve>, kSlots> _curves;
-    std::array<float, kSlots> _values{};
-};
 
 // Whether a tweener that reached the end of its run restarts; consumes `loops`.
 bool LoopDecision(ZestTweener& t) {
@@ -170,22 +108,13 @@ Sequence ZestTween::GroupTween(float duration, std::vector<std::shared_ptr<ZestT
         _activeTweens.insert_or_assign(t->GetTweenId(), t);
         t->isPlaying = true;
     }
+    ZestGroupRun run(std::move(tweens));
     do {
         alpha = Advance(alpha, duration);
-        {
-            StepEase ease(alpha);
-            const size_t n = tweens.size();
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kPrefetchAhead < n) Prefetch(tweens[i + kPrefetchAhead].get());
-                ZestTweener& t = *tweens[i];
-                if (!t.isPlaying) continue;
-                if (t.curve) t.Apply(alpha, ease.Of(t.curve));
-                else t.Execute(alpha);  // no curve: the tweener reports it and stops
-            }
-        }  // the step's curves are let go before the wait
+        run.Step(alpha);
         co_await StepWait();
     } while (alpha < 1);
-    for (const auto& t : tweens) {
+    for (const auto& t : run.Tweens()) {
         if (!LoopDecision(*t)) continue;
         _activeTweens.erase(t->GetTweenId());
         ScheduleTween(duration, t);  // group runs never wait a loop delay

@@ -10,7 +10,6 @@ namespace Zestworks {
 
 int32_t ZestTweener::_getId = 0;
 const AnimationCurve* ZestTweener::_linear = nullptr;
-uint32_t ZestTweener::_callbacksFired = 0;
 
 const std::shared_ptr<const AnimationCurve>& ZestTweener::LinearCurve() {
     static const std::shared_ptr<const AnimationCurve> linear = [] {
@@ -25,19 +24,19 @@ ZestTweener::ZestTweener() : curve(LinearCurve()) {}
 
 void ZestTweener::FireCallback() {
     if (!callback) return;
-    ++_callbacksFired;
     // Called from a moved-out copy: the callback may replace itself (SetCallback) while it
     // runs, which must not destroy the callable that is executing.
     Callback running = std::move(callback);
     callback = Callback();
     const uint32_t version = _callbackVersion;
     running();
+    TweenerEdits::Note();  // it may have changed a curve's keys
     if (version == _callbackVersion && !callback) callback = std::move(running);
 }
 
 void ZestTweener::Stop() {
     sessionId = Time::FrameCount();
-    if (_repeatCallback) _callbackSent = false;
+    if (_repeatCallback) SetLatch(false);
     isPlaying = false;
     // Taken out first: a child list that leads back here (a tweener made its own child)
     // ends instead of recursing for ever.
@@ -84,7 +83,7 @@ std::shared_ptr<ZestTweener> ZestTweener::SetLoops(int loops_, float loopDelay_,
 std::shared_ptr<ZestTweener> ZestTweener::SetCallback(Callback callback_, float callbackAlpha_) {
     callback = std::move(callback_);
     callbackAlpha = callbackAlpha_;
-    _callbackSent = false;
+    SetLatch(false);
     ++_callbackVersion;
     return weak_from_this().lock();
 }

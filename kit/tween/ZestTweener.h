@@ -7,6 +7,7 @@
 // return the tweener itself so that calls chain. A callback that needs its own tweener must
 // not own it: capture it weakly (weak_from_this(), or a std::weak_ptr of the returned
 // pointer) or reach it through the owner's field, so that no tweener keeps itself alive.
+#include "kit/tween/StepField.h"
 #include "kit/tween/TweenKey.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Callback.h"
@@ -27,14 +28,15 @@ public:
     ZestTweener(const ZestTweener&) = delete;
     ZestTweener& operator=(const ZestTweener&) = delete;
 
-    // What every step reads comes first, in one cache line with the object's header: a
-    // group run walks thousands of tweeners per frame.
-    std::shared_ptr<const AnimationCurve> curve;  // progress -> share of the way from a to b
-    float callbackAlpha = 1;                      // the progress at which callback fires
-    bool isPlaying = false;                       // started and not stopped
+    // What every step reads comes first, in one cache line with the object's header. Each
+    // change to these (and to the latch) counts a tweener edit, after which group runs read
+    // them again (StepField.h).
+    StepField<std::shared_ptr<const AnimationCurve>> curve;  // progress -> share of the way from a to b
+    StepField<float> callbackAlpha = 1.0f;                   // the progress at which callback fires
+    StepField<bool> isPlaying = false;                       // started and not stopped
 
 protected:
-    bool _callbackSent = false;  // latch: the callback fired (or was due with none set)
+    bool _callbackSent = false;  // latch: the callback fired (or was due with none set); see SetLatch
 
 private:
     // Two flags in the padding beside the latch, which keeps a value tweener in one fewer
@@ -78,8 +80,19 @@ public:
     static float EaseOf(const AnimationCurve& c, float alpha) {
         return &c == _linear ? LinearEase(alpha) : c.Evaluate(alpha);
     }
-    // Bumped by every callback fired: a callback may change a curve's keys.
-    static uint32_t CallbacksFired() { return _callbacksFired; }
+    // The latch, for a group run's compact copy of this tweener's step.
+    bool CallbackSent() const { return _callbackSent; }
+
+    // A tweener that only hands a float to a value callback, t(a + (b - a) * e) or t(e),
+    // describes that call here, so that a group run makes it from its own compact copy
+    // without reaching into the tweener. The call's target stays valid while it lives.
+    struct FloatStep {
+        ValueCallback<float>::Target call;
+        float a = 0;
+        float b = 1;
+        bool progress = false;  // t(e) itself
+    };
+    virtual bool DescribeFloatStep(FloatStep&) const { return false; }
 
 protected:
     ZestTweener();
@@ -89,10 +102,14 @@ protected:
     // once per step.
     virtual void Apply(float alpha, float e) = 0;
     void CallbackRule(float alpha) {
-        if (alpha == 0 || _callbackSent || alpha < callbackAlpha) return;
+        if (alpha == 0 || _callbackSent || alpha < callbackAlpha.Value()) return;
         // Latched before the call, so a callback that re-arms its own tweener keeps it armed.
-        _callbackSent = true;
+        SetLatch(true);
         FireCallback();
+    }
+    void SetLatch(bool sent) {
+        _callbackSent = sent;
+        TweenerEdits::Note();
     }
 
     // e = curve at alpha. False when no curve is set: logged, and the tween stops playing.
@@ -122,11 +139,11 @@ protected:
 
 private:
     friend class ZestTween;
+    friend class ZestGroupRun;
     bool EaseSlow(float alpha, float& e);
     void FireCallback();
 
     static const AnimationCurve* _linear;  // LinearCurve(), once made
-    static uint32_t _callbacksFired;
 
     uint32_t _callbackVersion = 0;  // bumped by SetCallback; tells a callback replaced while firing
     // The shared linear curve's value: the progress held at its ends; NaN reads the first
