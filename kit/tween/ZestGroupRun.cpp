@@ -65,13 +65,6 @@ float ZestGroupRun::EaseOf(const Lane& l, size_t i, float alpha) const {
     return l.slot != kOwnCurve ? _eased[l.slot] : ZestTweener::EaseOf(*_tweens[i]->curve, alpha);
 }
 
-void ZestGroupRun::ConsiderCallback(const Lane& l, size_t i, float alpha) {
-    // The value call may have re-armed, re-timed or stopped this very tweener.
-    if (_seen != TweenerEdits::Count()) Resync(i, alpha);
-    // The record only rules out what cannot fire; the tweener's own rule decides.
-    if (alpha != 0 && !(alpha < l.fireAt)) _tweens[i]->CallbackRule(alpha);
-}
-
 void ZestGroupRun::Step(float alpha) {
     if (!_synced || _seen != TweenerEdits::Count()) {
         ClearSlots();
@@ -82,26 +75,25 @@ void ZestGroupRun::Step(float alpha) {
     const size_t n = _lanes.size();
     for (size_t i = 0; i < n; ++i) {
         const Lane& l = _lanes[i];
-        switch (l.mode) {
-            case Mode::Skip:
-                continue;
-            case Mode::NoCurve:
-                _tweens[i]->Execute(alpha);  // reports the missing curve and stops
-                break;
-            case Mode::Apply:
-                _tweens[i]->Apply(alpha, EaseOf(l, i, alpha));
-                break;
-            case Mode::Float:
-                l.call(l.a + (l.b - l.a) * EaseOf(l, i, alpha));
-                ConsiderCallback(l, i, alpha);
-                break;
-            case Mode::Progress:
-                l.call(EaseOf(l, i, alpha));
-                ConsiderCallback(l, i, alpha);
-                break;
+        if (l.mode == Mode::Float || l.mode == Mode::Progress) {
+            const float e = EaseOf(l, i, alpha);
+            l.call(l.mode == Mode::Float ? l.a + (l.b - l.a) * e : e);
+            // The call may have re-armed, re-timed or stopped this very tweener.
+            if (_seen != TweenerEdits::Count()) [[unlikely]]
+                Resync(i, alpha);
+            // The record only rules out what cannot fire; the tweener's own rule decides.
+            if (alpha != 0 && !(alpha < l.fireAt)) [[unlikely]]
+                _tweens[i]->CallbackRule(alpha);
+        } else if (l.mode == Mode::Skip) {
+            continue;
+        } else if (l.mode == Mode::Apply) {
+            _tweens[i]->Apply(alpha, EaseOf(l, i, alpha));
+        } else {
+            _tweens[i]->Execute(alpha);  // no curve: reports it and stops
         }
         // This tweener's record too: its step may have latched or stopped it.
-        if (_seen != TweenerEdits::Count()) Resync(i, alpha);
+        if (_seen != TweenerEdits::Count()) [[unlikely]]
+            Resync(i, alpha);
     }
 }
 

@@ -55,7 +55,6 @@ private:
     uint8_t SlotOf(const std::shared_ptr<const AnimationCurve>& curve, float alpha);
     void ClearSlots();
     float EaseOf(const Lane& l, size_t i, float alpha) const;
-    void ConsiderCallback(const Lane& l, size_t i, float alpha);
 
     std::vector<std::shared_ptr<ZestTweener>> _tweens;
     std::vector<Lane> _lanes;  // one per tweener, in the same order
