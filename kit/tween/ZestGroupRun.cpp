@@ -59,6 +59,7 @@ void ZestGroupRun::Sync(size_t from, float alpha) {
 void ZestGroupRun::Resync(size_t from, float alpha) {
     for (size_t s = 0; s < _used; ++s) _eased[s] = ZestTweener::EaseOf(*_curves[s], alpha);
     Sync(from, alpha);
+    _synced = from == 0;  // the tweeners already stepped are read at the next step
 }
 
 float ZestGroupRun::EaseOf(const Lane& l, size_t i, float alpha) const {

@@ -50,7 +50,8 @@ private:
     // free slot, eased at alpha.
     void Sync(size_t from, float alpha);
     // After an edit in the middle of a step: the curves again (a callback may have changed
-    // their keys), then the records of the tweeners from the one just stepped on.
+    // their keys), then the records of the tweeners from the one just stepped on; those
+    // before it are read at the start of the next step.
     void Resync(size_t from, float alpha);
     uint8_t SlotOf(const std::shared_ptr<const AnimationCurve>& curve, float alpha);
     void ClearSlots();

@@ -329,6 +329,70 @@ TEST_F(TweenFixture, TweenersOfOneGroupRunEachGetTheirOwnCurvesValue) {
     }
 }
 
+// What a group run's step reads of a tweener may change at any moment, also from the
+// value callback of another tweener of the same run in the middle of a step: the change
+// reaches a tweener not yet stepped in this step, and one already stepped from its next
+// step on. The run: a clock counting steps, an actor before the probe, the probe (0 to 32
+// over 32 steps, so its value at step k is k; its callback fires at 0.125, in step 4), an
+// actor after it. The acting one edits the probe in step 8.
+TEST_F(TweenFixture, EditsInTheMiddleOfAGroupStepReachTheTweenersNotYetStepped) {
+    struct Case {
+        const char* what;
+        std::function<void(ZestTweener& probe, GameObject* owner, const Callback& fire)> edit;
+        int lastStep;                // the probe's last step with a value
+        int curvedFrom;              // from this step on it follows the flat curve (0: never)
+        std::vector<int> firesAt;    // steps in which its callback fired
+    };
+    auto flat = std::make_shared<const AnimationCurve>(std::vector<Keyframe>{{0, 0.5f, 0, 0}, {1, 0.5f, 0, 0}});
+    const Case cases[] = {
+        {"Stop", [](ZestTweener& p, GameObject*, const Callback&) { p.Stop(); }, 8, 0, {4}},
+        {"isPlaying", [](ZestTweener& p, GameObject*, const Callback&) { p.isPlaying = false; }, 8, 0, {4}},
+        {"curve", [&](ZestTweener& p, GameObject*, const Callback&) { p.curve = flat; }, 32, 9, {4}},
+        {"SetCallback re-arms", [](ZestTweener& p, GameObject*, const Callback& f) { p.SetCallback(f, 0.25f); }, 32,
+         0, {4, 9}},
+        {"callbackAlpha alone does not",
+         [](ZestTweener& p, GameObject*, const Callback&) { p.callbackAlpha = 0.75f; }, 32, 0, {4}},
+        {"owner destroyed", [&](ZestTweener&, GameObject* o, const Callback&) { scene.Destroy(o); }, 8, 0, {4}},
+    };
+    for (bool before : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (before ? ", from before the probe" : ", from after it"));
+            GameObject* owner = GameObject::Create("Owner");
+            int step = 0;
+            std::vector<std::pair<int, float>> values;
+            std::vector<int> fires;
+            std::shared_ptr<ZestTweener> probe;
+            const Callback fire = Callback::Free([&] { fires.push_back(step); });
+            auto actor = [&](bool acting) {
+                return ValueCallback<float>::Free([&, acting](float) {
+                    if (acting && step == 8) c.edit(*probe, owner, fire);
+                });
+            };
+            ZestTween::TweenFloat(0, 32, 0.5f, ValueCallback<float>::Free([&](float) { ++step; }));
+            ZestTween::TweenFloat(0, 32, 0.5f, actor(before));
+            probe = ZestTween::TweenFloat(0, 32, 0.5f, ValueCallback<float>::Lambda(owner, [&](float v) {
+                                              values.emplace_back(step, v);
+                                          }));
+            probe->SetCallback(fire, 0.125f);
+            ZestTween::TweenFloat(0, 32, 0.5f, actor(!before));
+            Frames(40);
+            // Acting before the probe in step 8 reaches it in that step.
+            const int shift = before ? 1 : 0;
+            const int lastStep = c.lastStep == 32 ? 32 : c.lastStep - shift;
+            std::vector<int> firesAt = c.firesAt;
+            for (size_t k = 1; k < firesAt.size(); ++k) firesAt[k] -= shift;
+            ASSERT_EQ(values.size(), size_t(lastStep));
+            for (auto [k, v] : values) {
+                const bool curved = c.curvedFrom != 0 && k >= c.curvedFrom - shift;
+                EXPECT_EQ(v, curved ? 16.0f : float(k)) << "step " << k;
+            }
+            EXPECT_EQ(fires, firesAt);
+            zt->Refresh();
+            if (owner->IsAlive()) scene.Destroy(owner);
+        }
+    }
+}
+
 TEST_F(TweenFixture, TweenerWithoutCurveFailsAloneAndIsLoggedOnce) {
     LogCapture log;
     Trace broken, fine;
