@@ -33,6 +33,12 @@ struct TweenPool {
         Delegate<void(Vector3, float)> onTurn;
     };
 
+    // Room made up front for this many at once: the shipped levels have at most about two
+    // dozen alive (a root's pieces shrinking while a swing runs), so play in a fresh game
+    // allocates nothing for its tweens. More still fit: the pool grows.
+    static constexpr size_t kReserved = 64;
+    TweenPool();
+
     HandleTable<Record> records;
     std::vector<Handle> order;  // live records in creation order; finished ones leave at the pass
 

@@ -102,6 +102,11 @@ void Step(TweenPool& p, Handle h) {
 }
 }  // namespace
 
+TweenPool::TweenPool() {
+    records.Reserve(kReserved);
+    order.reserve(kReserved);
+}
+
 void TweenPool::Advance() {
     // Only what existed when the pass began: a tween started by a completion waits for the
     // next frame (and a chain of zero delays cannot loop here).
