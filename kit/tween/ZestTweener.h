@@ -28,9 +28,9 @@ public:
     ZestTweener(const ZestTweener&) = delete;
     ZestTweener& operator=(const ZestTweener&) = delete;
 
-    // What every step reads comes first, in one cache line with the object's header. Each
-    // change to these (and to the latch) counts a tweener edit, after which group runs read
-    // them again (StepField.h).
+    // What a step reads comes first, in one cache line with the object's header. Each change
+    // to these (and to the latch) counts a tweener edit, after which group runs read them
+    // again into their compact records (StepField.h, ZestGroupRun.h).
     StepField<std::shared_ptr<const AnimationCurve>> curve;  // progress -> share of the way from a to b
     StepField<float> callbackAlpha = 1.0f;                   // the progress at which callback fires
     StepField<bool> isPlaying = false;                       // started and not stopped

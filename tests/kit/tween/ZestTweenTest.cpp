@@ -358,6 +358,7 @@ TEST_F(TweenFixture, EditsInTheMiddleOfAGroupStepReachTheTweenersNotYetStepped) 
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (before ? ", from before the probe" : ", from after it"));
             GameObject* owner = GameObject::Create("Owner");
+            const Ref<GameObject> ownerRef(owner);
             int step = 0;
             std::vector<std::pair<int, float>> values;
             std::vector<int> fires;
@@ -388,7 +389,7 @@ TEST_F(TweenFixture, EditsInTheMiddleOfAGroupStepReachTheTweenersNotYetStepped) 
             }
             EXPECT_EQ(fires, firesAt);
             zt->Refresh();
-            if (owner->IsAlive()) scene.Destroy(owner);
+            if (GameObject* left = ownerRef.Get()) scene.Destroy(left);
         }
     }
 }
