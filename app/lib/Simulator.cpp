@@ -56,6 +56,10 @@ public:
     DataFolder& operator=(const DataFolder&) = delete;
     bool Ok() const { return !_path.empty(); }
     const std::filesystem::path& Path() const { return _path; }
+    // A folder of the run's own is gone at its end: nothing in it needs to reach the disk.
+    FilePrefsStore::Durability Durability() const {
+        return _owned ? FilePrefsStore::Durability::Scratch : FilePrefsStore::Durability::Durable;
+    }
 
 private:
     std::filesystem::path _path;
@@ -99,10 +103,10 @@ std::map<std::string, int> PersistedSettings(const std::filesystem::path& folder
 // that runs in one process do not see each other.
 class Installed {
 public:
-    Installed(Scene& scene, Trace& trace, bool toStderr, const std::filesystem::path& data)
+    Installed(Scene& scene, Trace& trace, bool toStderr, const DataFolder& data)
         : _previousRoot(Resources::Root()), _session(scene, trace, toStderr) {
-        Prefs::SetStore(std::make_unique<FilePrefsStore>(data));
-        Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data));
+        Prefs::SetStore(std::make_unique<FilePrefsStore>(data.Path(), data.Durability()));
+        Analytics::SetSink(std::make_unique<FileAnalyticsSink>(data.Path()));
     }
     void ObserveSettings() { _session.ObserveSettings(); }
     ~Installed() {
@@ -240,7 +244,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::string shotError = "frame " + std::to_string(o.shotFrame.value_or(frames - 1)) + " never ran";
     {
         Scene scene;
-        Installed installed(scene, trace, traceOut == nullptr, data.Path());
+        Installed installed(scene, trace, traceOut == nullptr, data);
         // A folder of one's own may link the shipped assets rather than copy them.
         Resources::SetRoot(assets, Resources::DefaultRoot());
         if (replay)  // the settings as the session found them, then any given here

@@ -48,8 +48,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::filesystem::path folder)
-    : _folder(std::move(folder)), _file(_folder / FileName) {
+FilePrefsStore::FilePrefsStore(std::filesystem::path folder, Durability durability)
+    : _folder(std::move(folder)), _file(_folder / FileName), _durability(durability) {
     // An empty folder is what DataFolder() gives when it fails; it must not turn into
     // the working directory.
     if (_folder.empty()) {
@@ -172,7 +172,7 @@ void FilePrefsStore::Persist() {
         const std::string text = SettingsText(Values());
         if (!WriteAll(fd, text))
             failure = "cannot write: " + ErrnoText(errno);
-        else if (::fsync(fd) != 0)
+        else if (_durability == Durability::Durable && ::fsync(fd) != 0)
             failure = "cannot flush: " + ErrnoText(errno);
         if (::close(fd) != 0 && failure.empty()) failure = "cannot close: " + ErrnoText(errno);
         if (failure.empty() && ::rename(tmp.c_str(), _file.c_str()) != 0)
@@ -180,13 +180,14 @@ void FilePrefsStore::Persist() {
         if (!failure.empty()) ::unlink(tmp.c_str());
     }
     if (failure.empty()) {
+        _saveFailing = false;
+        if (_durability == Durability::Scratch) return;
         // The rename is durable only once the folder's entry is on disk too.
         int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
-        _saveFailing = false;
         return;
     }
     if (!_saveFailing)

@@ -14,9 +14,13 @@ public:
     static constexpr const char* FileName = "settings.json";
     static constexpr size_t MaxFileBytes = kMaxSettingsBytes;
 
+    // Whether a write waits until the disk holds it. A scratch folder, thrown away when
+    // its program ends, is written the same way but never waits for the disk.
+    enum class Durability { Durable, Scratch };
+
     // Reads the file now; a missing file is a fresh start. The folder is created at the
     // first write if it does not exist. An empty folder keeps the values in memory only.
-    explicit FilePrefsStore(std::filesystem::path folder);
+    explicit FilePrefsStore(std::filesystem::path folder, Durability durability = Durability::Durable);
 
     const std::filesystem::path& FilePath() const { return _file; }
 
@@ -28,6 +32,7 @@ private:
 
     std::filesystem::path _folder;
     std::filesystem::path _file;
+    Durability _durability;
     // False after a damaged file could not be moved aside: writing would destroy it.
     bool _canSave = true;
     // A failing save is reported once until a save succeeds again.

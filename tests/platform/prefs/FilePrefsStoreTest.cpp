@@ -13,7 +13,10 @@
 #include "platform/core/Log.h"
 #include "tests/platform/prefs/TempFolder.h"
 
-TEST(FilePrefsStoreTest, RoundTripThroughAFreshStore) {
+// A scratch store skips only the waits for the disk: the file and its replacement are the same.
+class FilePrefsStoreRoundTrip : public testing::TestWithParam<FilePrefsStore::Durability> {};
+
+TEST_P(FilePrefsStoreRoundTrip, ThroughAFreshStore) {
     TempFolder folder("prefs-roundtrip");
     // Keys are data: quotes, separators and path-like text never reach the file system.
     const std::pair<std::string, int> values[] = {
@@ -23,7 +26,7 @@ TEST(FilePrefsStoreTest, RoundTripThroughAFreshStore) {
     };
     {
         LogCapture log;
-        FilePrefsStore store(folder.Path());
+        FilePrefsStore store(folder.Path(), GetParam());
         for (const auto& [key, value] : values) store.Set(key, value);
         store.Set("level", 14);
         EXPECT_TRUE(log.Lines().empty());
@@ -41,6 +44,8 @@ TEST(FilePrefsStoreTest, RoundTripThroughAFreshStore) {
     EXPECT_EQ(reopened.Get("sound"), std::nullopt);
     EXPECT_TRUE(log.Lines().empty());
 }
+INSTANTIATE_TEST_SUITE_P(FilePrefsStoreTest, FilePrefsStoreRoundTrip,
+                         testing::Values(FilePrefsStore::Durability::Durable, FilePrefsStore::Durability::Scratch));
 
 TEST(FilePrefsStoreTest, MissingFolderIsAFreshStartCreatedAtFirstWrite) {
     TempFolder parent("prefs-fresh");
