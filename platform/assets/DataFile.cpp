@@ -1,11 +1,11 @@
 #include "DataFile.h"
 
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <set>
-#include <vector>
+#include <optional>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 namespace {
 struct Position {
@@ -116,9 +116,78 @@ void Pretty(const Json& v, size_t indent, std::string& out) {
     out += v.is_array() ? ']' : '}';
 }
 
-// Thrown from the parser's callback to stop at a key that its object already has.
-struct DuplicateKey {
-    std::string key;
+// Builds the value as the library's own reader does, straight from its events, and stops at
+// a key that its object already has or at a bracket one level too deep (nothing is thrown).
+class Builder {
+public:
+    explicit Builder(Json& root) : _root(root) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(Json::number_integer_t v) { return Add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Add(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Add(v); }
+    bool string(std::string& v) { return Add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Add(std::move(v)); }
+    bool start_object(size_t) { return Open(Json::value_t::object); }
+    bool start_array(size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        // Objects are short, and the ordered map searches its keys in order anyway.
+        auto [it, added] = _open.back()->get_ptr<Json::object_t*>()->emplace(k, nullptr);
+        if (!added) {
+            duplicate = std::move(k);
+            return false;
+        }
+        _element = &it->second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(size_t, const std::string&, const Exception& e) {
+        error = e.what();
+        if constexpr (std::is_same_v<Exception, Json::parse_error>) byte = e.byte;
+        else byte = std::nullopt;
+        return false;
+    }
+
+    std::optional<std::string> duplicate;
+    bool tooDeep = false;
+    std::string error;              // the library's message, when the text is malformed
+    std::optional<size_t> byte;     // where it stopped, for a syntax error
+
+private:
+    template <class V>
+    Json* Add(V&& v) {
+        if (_open.empty()) {
+            _root = Json(std::forward<V>(v));
+            return &_root;
+        }
+        Json& parent = *_open.back();
+        if (parent.is_array()) {
+            auto& array = *parent.get_ptr<Json::array_t*>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        *_element = Json(std::forward<V>(v));
+        return _element;
+    }
+    bool Open(Json::value_t kind) {
+        if (_open.size() >= static_cast<size_t>(DataFile::kMaxNesting)) {
+            tooDeep = true;
+            return false;
+        }
+        _open.push_back(Add(kind));
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+
+    Json& _root;
+    std::vector<Json*> _open;  // the arrays and objects being filled, innermost last
+    Json* _element = nullptr;  // the value of the key just read
 };
 }  // namespace
 
@@ -128,33 +197,22 @@ bool Parse(std::string_view text, std::string_view name, Json& out, std::string&
         error = std::string(name) + ": larger than " + std::to_string(kMaxBytes) + " bytes";
         return false;
     }
-    if (size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
-        error = At(name, PositionOf(text, deep),
-                   "nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        return false;
+    Json parsed;
+    Builder builder(parsed);
+    if (Json::sax_parse(text.data(), text.data() + text.size(), &builder)) {
+        out = std::move(parsed);
+        return true;
     }
-    // The keys of each open object, to refuse a repeated one rather than keep the last.
-    std::vector<std::set<std::string, std::less<>>> open;
-    auto callback = [&open](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            if (!open.empty()) open.pop_back();
-        } else if (event == Json::parse_event_t::key && !open.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!open.back().insert(key).second) throw DuplicateKey{key};
-        }
-        return true;
-    };
-    try {
-        out = Json::parse(text.begin(), text.end(), callback);
-        return true;
-    } catch (const DuplicateKey& d) {
-        error = std::string(name) + ": the key " + Scalar(Json(d.key)) + " appears twice in one object";
-    } catch (const Json::parse_error& e) {
-        error = At(name, PositionOf(text, e.byte > 0 ? e.byte - 1 : 0), "malformed JSON: " + Reason(e.what()));
-    } catch (const Json::exception& e) {
-        error = std::string(name) + ": malformed JSON: " + Reason(e.what());
+    // Nesting too deep is named first, wherever it lies, before any other fault.
+    if (size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
+        error = At(name, PositionOf(text, deep), "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    } else if (builder.duplicate) {
+        error = std::string(name) + ": the key " + Scalar(Json(*builder.duplicate)) + " appears twice in one object";
+    } else if (builder.byte) {
+        const size_t byte = *builder.byte;
+        error = At(name, PositionOf(text, byte > 0 ? byte - 1 : 0), "malformed JSON: " + Reason(builder.error.c_str()));
+    } else {
+        error = std::string(name) + ": malformed JSON: " + Reason(builder.error.c_str());
     }
     return false;
 }
@@ -168,7 +226,9 @@ ReadResult Read(const std::filesystem::path& file, std::string_view name, Json& 
         return ReadResult::Failed;
     }
     // Sized before it is read, so an oversized file costs nothing to refuse.
-    if (auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxBytes) {
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) size = 0;  // read to its end all the same
+    if (size > kMaxBytes) {
         error = std::string(name) + ": larger than " + std::to_string(kMaxBytes) + " bytes";
         return ReadResult::Failed;
     }
@@ -177,7 +237,11 @@ ReadResult Read(const std::filesystem::path& file, std::string_view name, Json& 
     try {
         std::ifstream in(file, std::ios::binary);
         if (in) {
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // In one piece at the size just seen; whatever the file grew by since comes after.
+            text.resize(static_cast<size_t>(size));
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<size_t>(in.gcount()));
+            if (!in.eof() && !in.bad()) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             read = !in.bad();
         }
     } catch (const std::exception&) {  // a read error deep in the stream

@@ -69,6 +69,11 @@ std::vector<Damage> Cases() {
          "Levels/L.json, at /components/0/fields/peer: nothing on \"Arm\" fits this field"},
         {"JSON nested too deep", {{"Levels/L", std::string(300, '[')}}, "Levels/L",
          "Levels/L.json, line 1, column 257: nested deeper than 256 levels"},
+        // Whatever else is wrong with the text, and wherever, the depth is what is named.
+        {"JSON nested too deep after a syntax error", {{"Levels/L", "[1,," + std::string(300, '[')}}, "Levels/L",
+         "Levels/L.json, line 1, column 260: nested deeper than 256 levels"},
+        {"JSON nested too deep after a repeated key", {{"Levels/L", R"({"a": 1, "a": 2, "b": )" + std::string(300, '[')}},
+         "Levels/L", "Levels/L.json, line 1, column 278: nested deeper than 256 levels"},
         {"objects nested too deep", {{"Levels/L", Nested(70)}}, "Levels/L",
          "Levels/L.json, at " + [] {
              std::string p;
