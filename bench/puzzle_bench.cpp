@@ -70,6 +70,9 @@ struct Game {
         Prefs::SetStore(std::move(store));
         Screen::SetSize(1080, 1920);
         Random::InitState(1);
+        // Fresh data assets too, as each run of the game has: the sound descriptions keep
+        // their last play on the game clock, which starts again at 0 in a new game.
+        Resources::ClearCache();
         LoadMainScene();
     }
     // Runs frames up to (not including) `frame`: the start press and, when asked, the taps.

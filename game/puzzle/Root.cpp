@@ -92,7 +92,9 @@ void Root::StartDestroyAnim() {
         roots.erase(std::remove_if(roots.begin(), roots.end(), [this](const Ref<Root>& r) { return r.Get() == this; }),
                     roots.end());
     }
-    Tweening::DelayedCall(this, kDissolveDelay, Callback::Member(this, &Root::DissolveStep));
+    // A lambda holding `this` fits inside the callback; an operation pointer and its owner
+    // would take the heap in the frame of the match.
+    Tweening::DelayedCall(this, kDissolveDelay, Callback::Lambda(this, [this] { DissolveStep(); }));
 }
 
 namespace {
@@ -118,7 +120,7 @@ void Root::DissolveStep() {
         Tweening::LocalScaleTo(piece, swell, kSwellDuration, Ease::InCirc)
             .OnComplete(Callback::Lambda(piece, [piece] { ShrinkAway(piece); }));
     }
-    Tweening::DelayedCall(this, kFinishDelay, Callback::Member(this, &Root::CheckLevelFinish));
+    Tweening::DelayedCall(this, kFinishDelay, Callback::Lambda(this, [this] { CheckLevelFinish(); }));
 }
 
 void Root::CheckLevelFinish() {

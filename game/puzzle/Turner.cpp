@@ -75,7 +75,9 @@ void Turner::RotateSystem() {
     TryGetOtherTurners(true);
     if (_motion == Motion::Resting) ++_starts;
     _motion = Motion::Armed;
-    _swingStart = Tweening::DelayedCall(this, kArmDelay, Callback::Bind(this, &Turner::StartSwing, angle));
+    // Lambdas holding `this` (and a value) fit inside a callback, where an operation pointer
+    // and its owner would take the heap at every tap.
+    _swingStart = Tweening::DelayedCall(this, kArmDelay, Callback::Lambda(this, [this, angle] { StartSwing(angle); }));
 }
 
 void Turner::StartSwing(float angle) {
@@ -84,8 +86,12 @@ void Turner::StartSwing(float angle) {
     _motion = Motion::Swinging;
     PuzzleSound::Rotate();
     _rotateTween = Tweening::LocalRotateAdd(t, Vector3{2 * angle, 0, 0}, kSwingDuration, Ease::InOutSine);
-    _rotateTween.OnComplete(Callback::Member(this, &Turner::EndSwing));
-    _rotateTween.OnTurn(Delegate<void(Vector3, float)>::Member(this, &Turner::AddTurn));
+    _rotateTween.OnComplete(Callback::Lambda(this, [this] { EndSwing(); }));
+    _rotateTween.OnTurn(TurnCallback());
+}
+
+Delegate<void(Vector3, float)> Turner::TurnCallback() {
+    return Delegate<void(Vector3, float)>::Lambda(this, [this](Vector3 axis, float degrees) { AddTurn(axis, degrees); });
 }
 
 void Turner::AddTurn(Vector3 localAxis, float degrees) {
@@ -171,10 +177,10 @@ void Turner::TurnBack() {
     PuzzleSound::TurnBack();
     if (Transform* t = _transform.Get()) {
         _returnTween = Tweening::LocalRotateTo(t, _firstRotation, kReturnDuration, Ease::InOutSine);
-        _returnTween.OnComplete(Callback::Member(this, &Turner::EndReturn));
-        _returnTween.OnTurn(Delegate<void(Vector3, float)>::Member(this, &Turner::AddTurn));
+        _returnTween.OnComplete(Callback::Lambda(this, [this] { EndReturn(); }));
+        _returnTween.OnTurn(TurnCallback());
     }
-    Tweening::DelayedCall(this, kLatchDuration, Callback::Member(this, &Turner::ReleaseLatch));
+    Tweening::DelayedCall(this, kLatchDuration, Callback::Lambda(this, [this] { ReleaseLatch(); }));
 }
 
 void Turner::EndReturn() {

@@ -72,6 +72,8 @@ private:
     void ReleaseInput();
     void SetArmMatch(bool isMatch);
     void AddTurn(Vector3 localAxis, float degrees);
+    // What the swing and the return hand their tween for each step's turn.
+    Delegate<void(Vector3, float)> TurnCallback();
     void StepLastStretch();
 
     Ref<Transform> _transform;

@@ -2,7 +2,10 @@
 
 #include "platform/core/TraceHooks.h"
 
+#include <array>
+
 #include "game/meta/SoundSettings.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -24,6 +27,7 @@ void ZestAudio::Reflect(TypeBuilder<ZestAudio>& t) {
 
 void ZestAudio::Awake() {
     _instance = Ref<ZestAudio>(this);
+    ReserveEffects();
     if (_lib) {
         lib = _lib;
     } else {
@@ -35,7 +39,21 @@ void ZestAudio::Awake() {
     OnMusicToggled();
 }
 
-
+void ZestAudio::ReserveEffects() {
+    // The soundtrack's source and the effects that may sound at once: their sources, their
+    // places on this object, in the scene and in its sequence runner, their voices and their
+    // play sequences' frames are ready before play, so that a sound in play allocates
+    // nothing. More effects at once still play; they take room as they come.
+    constexpr int kSources = kReservedEffects + 1;
+    GetGameObject()->ReserveComponents<AudioSource>(kSources);
+    AudioSource::ReserveStorage(kSources);
+    Sequences::Reserve(kReservedEffects);
+    AudioDevice& device = AudioSystem::Device();
+    device.ReserveVoices(device.LiveVoiceCount() + kSources);
+    // Frames made and dropped unstarted go back to the frame pool, sized as the next ones.
+    std::array<Sequence, kReservedEffects> frames;
+    for (Sequence& frame : frames) frame = PlaySequence(nullptr, 1, 1);
+}
 
 std::optional<double> ZestAudio::LastPermittedPlay(const ZestSoundClip& audioGroup) {
     auto it = _playtimes.find(audioGroup.GetInstanceID());

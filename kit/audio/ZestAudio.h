@@ -55,8 +55,12 @@ public:
 
     void Awake() override;
 
+    // Effects at once whose room is kept from the player's set-up on.
+    static constexpr int kReservedEffects = 8;
+
 private:
     static bool Playable(const char* operation);
+    void ReserveEffects();
     void BeginEffect(std::shared_ptr<AudioClip> clip, float volume, float pitch, const std::string& traceName);
     Sequence PlaySequence(std::shared_ptr<AudioClip> clip, float volume, float pitch);
     void StartSoundtrack(const ZestMusicClip& soundtrack);

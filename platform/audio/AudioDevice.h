@@ -14,6 +14,8 @@ public:
     // Gives an unset handle when the back end has no voice to spare (the sound is dropped).
     virtual VoiceId CreateVoice() = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;
+    // Room for this many voices at once, so that creating them allocates nothing.
+    virtual void ReserveVoices(int count) {}
     virtual bool IsAlive(VoiceId voice) const = 0;
     virtual int LiveVoiceCount() const = 0;
 

@@ -4,10 +4,12 @@
 // at the end of the frame; a new clip stops it. Disabling the source stops it; destroying
 // it frees its voice. Sources are made at run time, so the clip is set in code; the other
 // fields can also come from data.
+#include <cstddef>
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/VoiceId.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 
 class AudioSource final : public Component {
@@ -19,6 +21,12 @@ public:
     bool loop = false;
 
     ~AudioSource() override;
+
+    // Sources come and go with every sound: their memory is recycled, and a player can keep
+    // room for this many at once (see BlockPool).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
+    static void ReserveStorage(std::size_t count) { BlockPool::Reserve(sizeof(AudioSource), count); }
 
     // From the beginning, also when already playing. Without a clip nothing sounds.
     void Play();

@@ -31,6 +31,12 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return Attach(type.createComponent(), type.phases);
 }
 
+void GameObject::ReserveRoom(size_t n, uint32_t phases) {
+    _components.reserve(_components.size() + n);
+    ObjectTable::Handles().Reserve(ObjectTable::Handles().SlotCount() + n);
+    if (Scene* s = Scene::Current()) s->ReserveRegistrations(n, phases);
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> c, uint32_t phases, bool added) {
     if (!IsAlive()) return nullptr;
     Component* raw = c.get();

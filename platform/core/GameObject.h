@@ -34,6 +34,11 @@ public:
     // Nearest first, starting with this object.
     template <class T> T* GetComponentInParent() const;
 
+    // Room for n more components of type T at once, on this object and in the scene's
+    // lists, so that adding and destroying them in play allocates nothing but the
+    // components themselves.
+    template <class T> void ReserveComponents(size_t n);
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     size_t ChildCount() const;
     GameObject* ChildAt(size_t i) const;
@@ -45,6 +50,7 @@ private:
     friend class Transform;
     GameObject();
     Component* Attach(std::unique_ptr<Component> c, uint32_t phases, bool added = false);
+    void ReserveRoom(size_t n, uint32_t phases);
 
     Transform* _transform = nullptr;  // owned in _components[0]
     std::vector<std::unique_ptr<Component>> _components;
@@ -60,6 +66,11 @@ template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     return static_cast<T*>(Attach(std::make_unique<T>(), component_detail::PhasesOf<T>(), true));
+}
+
+template <class T>
+void GameObject::ReserveComponents(size_t n) {
+    ReserveRoom(n, component_detail::PhasesOf<T>());
 }
 
 namespace component_detail {

@@ -90,6 +90,15 @@ void Scene::Register(Component* c) {
     if (p & ComponentPhase::FixedUpdate) _fixedUpdaters.push_back(c);
 }
 
+void Scene::ReserveRegistrations(size_t n, uint32_t phases) {
+    auto room = [n](auto& list) { list.reserve(list.size() + n); };
+    if (phases & ComponentPhase::Update) room(_updaters);
+    if (phases & ComponentPhase::LateUpdate) room(_lateUpdaters);
+    if (phases & ComponentPhase::FixedUpdate) room(_fixedUpdaters);
+    room(_startQueue);
+    room(_pendingComponents);
+}
+
 void Scene::Activate(Component* c) {
     if (!c->IsAlive()) return;
     if (!c->_awoken) {

@@ -94,6 +94,8 @@ private:
 
     GameObject* NewObject(std::string name, Transform* parent);
     void Register(Component* c);
+    // Room for n more components with these phases in the lists they join and leave.
+    void ReserveRegistrations(size_t n, uint32_t phases);
     void Activate(Component* c);  // Awake once, then OnEnable, queue Start
     void HierarchyChanged(GameObject* go, bool nowActive);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;

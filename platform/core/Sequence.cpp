@@ -204,6 +204,15 @@ void StopEvery(SequenceRunner& r) {
     r.fixedWaits.clear();
 }
 
+void Reserve(size_t n) {
+    SequenceRunner* r = R();
+    if (!r) return;
+    r->slots.Reserve(r->slots.SlotCount() + n);
+    // A pass over a list holds its waits in the scratch list and those not yet due in kept.
+    for (auto* list : {&r->frameWaits, &r->endWaits, &r->fixedWaits, &r->scratch, &r->kept})
+        list->reserve(list->size() + n);
+}
+
 size_t RunningCount() {
     SequenceRunner* r = R();
     return r ? static_cast<size_t>(r->slots.LiveCount()) : 0;

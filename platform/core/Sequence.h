@@ -11,8 +11,10 @@
 //   co_await coroutineHandle;          waits for a sequence started elsewhere
 // Stopping a component's sequences destroys their frames; a sequence never outlives its
 // component.
+#include "BlockPool.h"
 #include "CoroutineSupport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -34,6 +36,10 @@ public:
     struct promise_type {
         uint32_t slot = 0;
         uint32_t generation = 0;
+        // Frames are recycled: sequences started in play allocate nothing once the same
+        // kinds of sequence ran before.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
@@ -97,4 +103,6 @@ void ResumeEndOfFrame();
 // Stops every sequence of this runner (its scene's teardown).
 void StopEvery(SequenceRunner& runner);
 size_t RunningCount();
+// Room in the current scene's runner for n more sequences at once, each in one wait.
+void Reserve(size_t n);
 }  // namespace Sequences

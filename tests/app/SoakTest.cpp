@@ -35,6 +35,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/TraceHooks.h"
 #include "platform/physics/BoxCollider.h"
+#include "tests/support/HeapCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -42,47 +43,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-#ifndef RS_SOAK_UNDER_ASAN
-// Live heap blocks of the whole test program: the global operator new and delete replaced,
-// counting up and down. Counted, not measured: the C library's own caches of freed blocks
-// would read as growth in mallinfo. (Not under the sanitizer, whose allocator this would
-// bypass.)
-#include <atomic>
-#include <new>
-
-namespace {
-std::atomic<long> g_liveBlocks{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    if (void* p = std::malloc(n ? n : 1)) {
-        g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
-        return p;
-    }
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(n ? n : 1);
-    if (p) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
-    return p;
-}
-__attribute__((noinline)) void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    if (!p) return;
-    g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept { operator delete(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 // From a tap to the end of the longest thing that keeps input blocked: the arm's delay, a
@@ -467,7 +427,7 @@ TEST(SoakSession, LevelAfterLevelInOneRunTheLiveHeapDoesNotGrow) {
 #ifdef RS_SOAK_UNDER_ASAN
         blocks.resize(size_t(builds.count));
 #else
-        blocks.resize(size_t(builds.count), g_liveBlocks.load());  // the first input step after a build
+        blocks.resize(size_t(builds.count), HeapCount::LiveBlocks());  // the first input step after a build
 #endif
     });
     ASSERT_GE(builds.count, 2 * kLevels) << "the session built only " << builds.count << " levels\n" << Reproduction(run);

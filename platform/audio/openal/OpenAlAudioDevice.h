@@ -26,6 +26,7 @@ public:
 
     VoiceId CreateVoice() override;
     void DestroyVoice(VoiceId voice) override;
+    void ReserveVoices(int count) override { _voices.Reserve(static_cast<size_t>(count)); }
     bool IsAlive(VoiceId voice) const override;
     int LiveVoiceCount() const override;
 

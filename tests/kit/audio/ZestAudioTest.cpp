@@ -11,6 +11,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/platform/core/SetAssetField.h"
+#include "tests/support/HeapCount.h"
 
 using namespace ZestWorks;
 
@@ -380,4 +381,26 @@ TEST_F(ZestAudioTest, MissingDataIsReportedAndPlaysNothing) {
     EXPECT_TRUE(log.Contains("Audio clip \"no_such_clip\" is not registered."));
     EXPECT_TRUE(EffectSources().empty());
     EXPECT_TRUE(sounds.empty());
+}
+
+// From the player's set-up on, effects up to the number it keeps room for, all at once, take
+// no heap: not their sources, their places on the player's object and in the scene, their
+// voices, nor their play sequences; nor does the end of each, when its source goes.
+TEST_F(ZestAudioTest, EffectsInPlayTakeNoHeapOnceThePlayerIsSetUp) {
+    if (!HeapCount::Counting()) GTEST_SKIP() << "the heap is not counted under the address sanitizer";
+    std::vector<std::shared_ptr<ZestSoundClip>> effects;
+    for (int i = 0; i < ZestAudio::kReservedEffects; ++i) effects.push_back(Sound("effect", 0));  // no cooldown entry
+    Start(0.05, true);
+    AdvanceTo(0.5);
+    probe.onSound = nullptr;
+    long mark = HeapCount::Allocations();
+    for (const auto& effect : effects) ZestAudio::Play(effect);
+    const long started = HeapCount::Allocations() - mark;
+    EXPECT_EQ(EffectSources().size(), effects.size());
+    mark = HeapCount::Allocations();
+    AdvanceTo(1.0);  // each clip is 0.1 s long
+    const long ended = HeapCount::Allocations() - mark;
+    EXPECT_TRUE(EffectSources().empty());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(ended, 0);
 }
