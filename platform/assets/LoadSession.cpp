@@ -42,7 +42,12 @@ const LoadSession::File* LoadSession::Read(std::string_view path, const std::str
     file->name = ResourcePath::FileName(key);
     std::string error;
     const std::filesystem::path onDisk = ResourcePath::File(_root, key);
-    if (ResourcePath::LeavesRoot(_root, onDisk) && (_linked.empty() || ResourcePath::LeavesRoot(_linked, onDisk))) {
+    if (_rootResolved.empty()) {
+        _rootResolved = _links.Resolve(_root);
+        if (!_linked.empty()) _linkedResolved = _links.Resolve(_linked);
+    }
+    const std::filesystem::path target = _links.Resolve(onDisk);
+    if (!ResourcePath::Inside(_rootResolved, target) && !ResourcePath::Inside(_linkedResolved, target)) {
         FailLine(file->name + ": refused, it links outside the assets folder");
         return nullptr;
     }

@@ -11,6 +11,7 @@
 
 #include "FieldReader.h"
 #include "Json.h"
+#include "ResourcePath.h"
 #include "platform/core/Asset.h"
 
 class LoadSession : public FieldResolver {
@@ -58,6 +59,8 @@ private:
     bool Refuse(std::string_view resourcePath, const std::string* from, const std::string& place);
     std::filesystem::path _root;
     std::filesystem::path _linked;
+    ResourcePath::LinkResolver _links;
+    std::filesystem::path _rootResolved, _linkedResolved;  // worked out at the first read
     std::map<std::string, std::unique_ptr<File>, std::less<>> _files;
     std::vector<std::string> _templates;
     std::vector<std::string> _assets;  // assets being read, to refuse cycles

@@ -48,11 +48,29 @@ std::string Stem(std::string_view key) {
     return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
 }
 bool LeavesRoot(const std::filesystem::path& root, const std::filesystem::path& file) {
+    LinkResolver links;
+    return !Inside(links.Resolve(root), links.Resolve(file));
+}
+
+std::filesystem::path LinkResolver::Resolve(const std::filesystem::path& path) {
     std::error_code ec;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
-    if (ec) return true;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
-    if (ec) return true;
-    return std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first != base.end();
+    const std::filesystem::file_status own = std::filesystem::symlink_status(path, ec);
+    const std::filesystem::path folder = path.parent_path();
+    // A link itself, or a path without a folder part, is followed the long way.
+    if (ec || std::filesystem::is_symlink(own) || folder.empty() || !path.has_filename()) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+        return ec ? std::filesystem::path() : resolved;
+    }
+    auto it = _folders.find(folder);
+    if (it == _folders.end()) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, ec);
+        it = _folders.emplace(folder, ec ? std::filesystem::path() : std::move(resolved)).first;
+    }
+    return it->second.empty() ? std::filesystem::path() : it->second / path.filename();
+}
+
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    if (folder.empty() || path.empty()) return false;
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 }  // namespace ResourcePath

@@ -2,6 +2,7 @@
 // Resource paths name data files under the assets root: "Levels/Level1" is the file
 // <root>/Levels/Level1.json. A name that could reach outside the root is refused.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,4 +23,18 @@ std::filesystem::path File(const std::filesystem::path& root, std::string_view k
 std::string Stem(std::string_view key);
 // True when the file, with its links followed, lies outside the root folder.
 bool LeavesRoot(const std::filesystem::path& root, const std::filesystem::path& file);
+
+// Paths with their links followed, each folder looked at once: a load reads many files
+// of a few folders.
+class LinkResolver {
+public:
+    // The path with every link followed (parts that do not exist kept as they are), or
+    // empty when it cannot be worked out.
+    std::filesystem::path Resolve(const std::filesystem::path& path);
+
+private:
+    std::map<std::filesystem::path, std::filesystem::path> _folders;
+};
+// Whether a resolved path lies in a resolved folder (false when either is empty).
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path);
 }  // namespace ResourcePath

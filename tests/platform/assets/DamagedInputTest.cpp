@@ -206,6 +206,29 @@ TEST_F(AssetsTest, LinksLeavingTheAssetsFolderAreRefused) {
     std::filesystem::remove(outside);
 }
 
+// A folder that is a link counts as where it leads, for every file read through it: out of
+// the root it is refused, unless into the folder the root mirrors.
+TEST_F(AssetsTest, FilesInALinkedFolderAreWhereTheLinkLeads) {
+    const std::filesystem::path mirrored = Root().parent_path() / (Root().filename().string() + "-mirrored");
+    std::filesystem::create_directories(mirrored);
+    { std::ofstream(mirrored / "A.json") << R"({"name": "A"})"; }
+    { std::ofstream(mirrored / "B.json") << R"({"name": "B"})"; }
+    std::filesystem::create_directory_symlink(mirrored, Root() / "Far");
+    {
+        LogCapture log;
+        EXPECT_EQ(Resources::LoadTemplate("Far/A"), nullptr);
+        EXPECT_EQ(Resources::LoadTemplate("Far/B"), nullptr);
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[1].text, "Far/B.json: refused, it links outside the assets folder");
+    }
+    Resources::SetRoot(Root(), mirrored);
+    LogCapture log;
+    EXPECT_NE(Resources::LoadTemplate("Far/A"), nullptr);
+    EXPECT_NE(Resources::LoadTemplate("Far/B"), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
+    std::filesystem::remove_all(mirrored);
+}
+
 TEST_F(AssetsTest, NamesThatWouldLeaveTheRootAreRefused) {
     Write("Levels/L", "{}");
     struct Case {
