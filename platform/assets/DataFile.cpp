@@ -177,7 +177,12 @@ private:
             tooDeep = true;
             return false;
         }
-        _open.push_back(Add(kind));
+        Json* opened = Add(kind);
+        // Room for the few entries most objects and arrays of our files hold (a vector, a
+        // colour, a component's type and fields), instead of growing one entry at a time.
+        if (kind == Json::value_t::object) opened->get_ptr<Json::object_t*>()->reserve(kTypicalEntries);
+        else opened->get_ptr<Json::array_t*>()->reserve(kTypicalEntries);
+        _open.push_back(opened);
         return true;
     }
     bool Close() {
@@ -185,6 +190,7 @@ private:
         return true;
     }
 
+    static constexpr size_t kTypicalEntries = 4;
     Json& _root;
     std::vector<Json*> _open;  // the arrays and objects being filled, innermost last
     Json* _element = nullptr;  // the value of the key just read
