@@ -1,6 +1,6 @@
 #pragma once
 // What the program and its page (index.html) tell each other: the display's refresh rate
-// the page measured before the game started, the canvas's size in device pixels, the log
+// as the page has measured it so far, the canvas's size in device pixels, the log
 // as console lines, and the moment the first frame is on screen.
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -8,7 +8,7 @@
 namespace WebPage {
 inline constexpr const char* CanvasSelector = "#canvas";
 
-// The page's measurement, as a whole number of hertz over 1 (60/1 when it has none).
+// The page's measurement so far, as a whole number of hertz over 1 (60/1 when it has none).
 RefreshRate MeasuredRefreshRate();
 // The canvas's drawing-buffer size; false before the page has laid it out.
 bool CanvasSize(int& width, int& height);

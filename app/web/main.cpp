@@ -140,7 +140,6 @@ int main() {
     WebPage::ReloadWhenContextRestored();
     WebPage::MarkStartup("context");
     UpdateScreen();
-    Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
 
     // The browser holds the sound back until the first gesture; voices made before then
     // play from that moment. Making the audio context takes a good part of the start and
@@ -158,6 +157,9 @@ int main() {
 
     const uint64_t seed = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
     Random::InitState(seed);
+    // The rate as the page knows it now, taken once for the whole session: the recording's
+    // header and the game's frame set-up read the same one, so a replay is the same game.
+    Application::SetDisplayRefreshRate(WebPage::MeasuredRefreshRate());
     g_game = std::make_unique<WebGame>(seed);
     if (!g_game->renderer.Init(kFonts)) {
         WebPage::ShowFailure("This browser cannot run the game's drawing code.");
