@@ -58,6 +58,13 @@ float DeferredAudioDevice::Volume(VoiceId voice) const { return _device->Volume(
 float DeferredAudioDevice::Pitch(VoiceId voice) const { return _device->Pitch(Inner(voice)); }
 bool DeferredAudioDevice::Loop(VoiceId voice) const { return _device->Loop(Inner(voice)); }
 
+void DeferredAudioDevice::ReserveVoices(int count) {
+    if (count <= _reserved) return;
+    _reserved = count;
+    _voices.Reserve(static_cast<size_t>(count));
+    _device->ReserveVoices(count);
+}
+
 void DeferredAudioDevice::Prepare(const std::shared_ptr<AudioClip>& clip) { _device->Prepare(clip); }
 
 void DeferredAudioDevice::Update(double unscaledDeltaTime) {
@@ -77,6 +84,7 @@ void DeferredAudioDevice::OpenNow() {
     std::unique_ptr<AudioDevice> real = open ? open() : nullptr;
     if (!real) return;  // the opener has said why; the silent device plays on
     AudioClips::PrepareAll(*real);
+    if (_reserved > 0) real->ReserveVoices(_reserved);
     if (_device->IsSuspended()) real->Suspend();
     AudioDevice& old = *_device;
     for (uint32_t i = 0; i < _voices.SlotCount(); ++i) {

@@ -42,6 +42,8 @@ public:
     float Pitch(VoiceId voice) const override;
     bool Loop(VoiceId voice) const override;
 
+    // Kept for the real device too, so its first voices take no heap either.
+    void ReserveVoices(int count) override;
     void Prepare(const std::shared_ptr<AudioClip>& clip) override;
     void Update(double unscaledDeltaTime) override;
     void Suspend() override;
@@ -62,5 +64,6 @@ private:
     Opener _open;
     int _openAt;
     int _updates = 0;
+    int _reserved = 0;
     VoiceTable<Voice> _voices;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/audio/DeferredAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "tests/support/HeapCount.h"
 
 namespace {
 constexpr double kFrame = 0.02;
@@ -107,4 +108,19 @@ TEST_F(DeferredAudioDeviceTest, APauseBeforeTheOpeningHoldsOnTheRealDevice) {
     device.Update(kFrame);  // held: no time passes for it
     device.Resume();
     EXPECT_EQ(FramesUntilStopped(v), 10);
+}
+
+TEST_F(DeferredAudioDeviceTest, RoomReservedBeforeTheOpeningHoldsOnTheRealDevice) {
+    if (!HeapCount::Counting()) GTEST_SKIP() << "the heap is not counted under the address sanitizer";
+    auto clip = Clip(100);
+    device.ReserveVoices(8);
+    device.Update(kFrame);
+    device.Update(kFrame);
+    ASSERT_NE(real, nullptr);
+    std::vector<VoiceId> voices;
+    voices.reserve(8);
+    const long reserved = HeapCount::Allocations();
+    for (int i = 0; i < 8; ++i) voices.push_back(Voice(clip, true));
+    EXPECT_EQ(HeapCount::Allocations(), reserved);
+    EXPECT_EQ(real->LiveVoiceCount(), 8);
 }
