@@ -12,10 +12,10 @@ import { execFileSync } from 'node:child_process';
 const args = process.argv.slice(2);
 const others = [];
 for (let i = args.indexOf('--also'); i >= 0; i = args.indexOf('--also')) {
-  const [spec] = args.splice(i, 2).slice(1);
-  const eq = (spec || '').indexOf('=');
-  if (eq <= 0) throw new Error(`--also wants NAME=URL, not ${spec}`);
-  others.push({ name: spec.slice(0, eq), url: spec.slice(eq + 1) });
+  const [also] = args.splice(i, 2).slice(1);
+  const eq = (also || '').indexOf('=');
+  if (eq <= 0) throw new Error(`--also wants NAME=URL, not ${also}`);
+  others.push({ name: also.slice(0, eq), url: also.slice(eq + 1) });
 }
 const [url, runsArg, ...rateArgs] = args;
 const runs = Number(runsArg || 11);
