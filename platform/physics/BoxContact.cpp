@@ -1,5 +1,6 @@
 #include "BoxContact.h"
 
+#include "EdgeAxis.h"
 #include "Vector3d.h"
 
 #include <algorithm>
@@ -100,23 +101,13 @@ bool Separation(const Frame& A, const Frame& B, SatResult& out) {
         }
     }
 
-    // Edge axes L = A.u[i] x B.u[j], written in A's frame: L has components
-    // (i1: -R[i2][j], i2: R[i1][j]). Its projections on B's axes are computed from R
-    // rather than from the cofactor identities, which hold only for exactly orthonormal
-    // frames and would be amplified by 1/|L| for nearly parallel edges.
+    // The edge axes, their gaps times |L|.
     const double slopSq = slop * slop;
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
-            const double l1 = -R[i2][j], l2 = R[i1][j];
-            const double lenSq = l1 * l1 + l2 * l2;
-            if (lenSq < kParallelSq) continue;
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const double dist = std::fabs(t[i1] * l1 + t[i2] * l2);
-            const double ra = A.e[i1] * std::fabs(l1) + A.e[i2] * std::fabs(l2);
-            const double rb = B.e[j1] * std::fabs(l1 * R[i1][j1] + l2 * R[i2][j1]) +
-                              B.e[j2] * std::fabs(l1 * R[i1][j2] + l2 * R[i2][j2]);
-            const double num = dist - ra - rb;  // gap times |L|
+            EdgeAxis axis;
+            if (!EdgeAxisGap(R, t, A.e, B.e, i, j, kParallelSq, axis)) continue;
+            const double num = axis.num, lenSq = axis.lenSq;
             // Only a gap wider than the largest so far can raise it.
             if (Measure && num > 0 && num * num > out.maxSep * std::fabs(out.maxSep) * lenSq)
                 out.maxSep = num / std::sqrt(lenSq);

@@ -1,5 +1,6 @@
 #include "TurnSweep.h"
 
+#include "EdgeAxis.h"
 #include "platform/core/Mathf.h"
 
 #include <algorithm>
@@ -421,17 +422,10 @@ TurnPair::Probe TurnPair::At(double cos, double sin, double slop, double band, d
     double bestLenSq = 0;
     const double slopSq = slop * slop;
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
-            const double l1 = -R[i2][j], l2 = R[i1][j];
-            const double lenSq = l1 * l1 + l2 * l2;
-            if (lenSq < kParallelSq) continue;
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const double dist = std::fabs(t[i1] * l1 + t[i2] * l2);
-            const double ra = _h[i1] * std::fabs(l1) + _h[i2] * std::fabs(l2);
-            const double rb = _e[j1] * std::fabs(l1 * R[i1][j1] + l2 * R[i2][j1]) +
-                              _e[j2] * std::fabs(l1 * R[i1][j2] + l2 * R[i2][j2]);
-            const double num = dist - ra - rb;
+            EdgeAxis axis;
+            if (!EdgeAxisGap(R, t, _h, _e, i, j, kParallelSq, axis)) continue;
+            const double num = axis.num, lenSq = axis.lenSq;
             // gap - slop < -band / |L|, and gap - slop > band / |L|.
             below = below && (num + band < 0 || (num + band) * (num + band) < slopSq * lenSq);
             if (num > band && (num - band) * (num - band) > slopSq * lenSq) {
